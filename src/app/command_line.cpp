@@ -1,0 +1,93 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace solar {
+namespace {
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+  T value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+  return "usage: solar [--scene PATH] [--resources DIR] [--data FILE] [--seed N]\n"
+         "             [--headless [--frames N] [--dt S]]\n"
+         "             [--print-messages] [--print-state] [--dump FILE]\n"
+         "       solar --check-data FILE\n";
+}
+
+std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::string>& args) {
+  Options options;
+  using Setter = std::function<std::optional<std::string>(const std::string&)>;
+  // Options that take a value; each setter returns an error text or nothing.
+  const std::map<std::string, Setter> valued = {
+      {"--scene", [&](const std::string& v) -> std::optional<std::string> {
+         options.scene = v;
+         return std::nullopt;
+       }},
+      {"--resources", [&](const std::string& v) -> std::optional<std::string> {
+         options.resources = v;
+         return std::nullopt;
+       }},
+      {"--data", [&](const std::string& v) -> std::optional<std::string> {
+         options.data = v;
+         return std::nullopt;
+       }},
+      {"--dump", [&](const std::string& v) -> std::optional<std::string> {
+         options.dump = v;
+         return std::nullopt;
+       }},
+      {"--check-data", [&](const std::string& v) -> std::optional<std::string> {
+         options.checkData = v;
+         return std::nullopt;
+       }},
+      {"--seed", [&](const std::string& v) -> std::optional<std::string> {
+         options.seed = ParseNumber<uint32_t>(v);
+         if (!options.seed) return "--seed takes a whole number from 0 to 4294967295";
+         return std::nullopt;
+       }},
+      {"--frames", [&](const std::string& v) -> std::optional<std::string> {
+         auto frames = ParseNumber<int>(v);
+         if (!frames || *frames < 0) return "--frames takes a whole number of frames, 0 or more";
+         options.frames = *frames;
+         return std::nullopt;
+       }},
+      {"--dt", [&](const std::string& v) -> std::optional<std::string> {
+         auto dt = ParseNumber<float>(v);
+         if (!dt || !std::isfinite(*dt) || *dt <= 0.0f || *dt > 10.0f) {
+           return "--dt takes a frame time in seconds, above 0 and at most 10";
+         }
+         options.dt = *dt;
+         return std::nullopt;
+       }},
+  };
+  const std::map<std::string, bool*> flags = {
+      {"--headless", &options.headless},
+      {"--print-messages", &options.printMessages},
+      {"--print-state", &options.printState},
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (auto flag = flags.find(arg); flag != flags.end()) {
+      *flag->second = true;
+      continue;
+    }
+    auto setter = valued.find(arg);
+    if (setter == valued.end()) return UsageError{"unknown option " + arg};
+    if (i + 1 >= args.size()) return UsageError{arg + " needs a value"};
+    if (auto error = setter->second(args[++i])) return UsageError{*error};
+  }
+  return options;
+}
+
+}  // namespace solar

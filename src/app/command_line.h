@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace solar {
+
+// What the user asked for on the command line.
+struct Options {
+  std::string scene = "Solar/Scenes/Main";
+  std::optional<std::string> resources;
+  std::optional<std::string> data;
+  std::optional<uint32_t> seed;
+  bool headless = false;
+  int frames = 120;
+  float dt = 1.0f / 60.0f;
+  bool printMessages = false;
+  bool printState = false;
+  std::optional<std::string> dump;
+  std::optional<std::string> checkData;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+class CommandLine {
+ public:
+  // Reads the arguments after the program name.
+  static std::variant<Options, UsageError> Parse(const std::vector<std::string>& args);
+  static const char* Usage();
+};
+
+}  // namespace solar

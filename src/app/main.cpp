@@ -1,0 +1,55 @@
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/headless_host.h"
+#include "data_checker/data_checker.h"
+#include "platform/core/random.h"
+#include "scenes/scene_catalog.h"
+
+namespace {
+
+// The resource store built beside the program, unless the command line names another.
+std::string DefaultResourcesDir(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) program = std::filesystem::absolute(argv0, error);
+  return (program.parent_path() / "resources").string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace solar;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = CommandLine::Parse(args);
+  if (auto* error = std::get_if<UsageError>(&parsed)) {
+    std::cerr << "solar: " << error->message << '\n' << CommandLine::Usage();
+    return 2;
+  }
+  const Options& options = std::get<Options>(parsed);
+
+  if (options.checkData) return DataChecker::CheckFile(*options.checkData, std::cout, std::cerr);
+
+  const std::string resourcesDir = options.resources.value_or(DefaultResourcesDir(argv[0]));
+  std::error_code error;
+  if (!std::filesystem::is_directory(resourcesDir, error)) {
+    std::cerr << "solar: no resource store at " << resourcesDir
+              << "; build it with scripts/build or pass --resources DIR\n";
+    return 1;
+  }
+  if (options.data && !std::filesystem::is_regular_file(*options.data, error)) {
+    std::cerr << "solar: cannot read the system description " << *options.data << '\n';
+    return 1;
+  }
+  if (!options.headless) {
+    std::cerr << "solar: this build has no window yet; run it with --headless\n";
+    return 1;
+  }
+  if (options.seed) Random::Seed(*options.seed);
+
+  SceneCatalog::RegisterAll();
+  return HeadlessHost::Run(options, resourcesDir);
+}

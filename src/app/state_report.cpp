@@ -1,0 +1,32 @@
+#include "app/state_report.h"
+
+#include "bodies/planet_handler.h"
+#include "foundation/value_text.h"
+#include "platform/core/time.h"
+#include "system/solar_system_handler.h"
+
+namespace solar {
+namespace {
+
+std::string Number(float value) { return value == 0.0f ? "0" : FormatFloat(value); }
+
+std::string Position(Vec3 p) { return Number(p.x) + "," + Number(p.y) + "," + Number(p.z); }
+
+}  // namespace
+
+void StateReport::Print(SolarSystemHandler& system, std::ostream& out) {
+  for (const auto& [name, object] : *system.Targets) {
+    if (!object) continue;
+    const PlanetHandler* body = object->GetComponent<PlanetHandler>();
+    const std::string parent = body != nullptr ? body->ParentName : "";
+    const Transform& transform = object->GetTransform();
+    out << "body " << name << " parent=" << parent << " pos=" << Position(transform.Position())
+        << " size=" << Number(transform.Size()) << '\n';
+  }
+  const bool smart = system.SystemMode == SolarSystemHandler::SystemModes::Smart;
+  out << "system mode=" << (smart ? "Smart" : "Realistic")
+      << " time=" << Number(static_cast<float>(Time::TimeSinceStart()))
+      << " bodies=" << system.Targets->Size() << " frame=" << Time::FrameCount() << '\n';
+}
+
+}  // namespace solar

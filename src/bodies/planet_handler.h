@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/object_handler.h"
+#include "foundation/planet_metric.h"
+#include "platform/core/ref.h"
+#include "platform/math/quat.h"
+#include "platform/math/vec3.h"
+#include "system/solar_system_handler.h"
+
+namespace solar {
+
+// One celestial body: a star, planet, moon, ring, cloud layer or asteroid field. It is built
+// from a record of key=value lines, can write itself back as such a record, and hangs directly
+// under the system root whatever body it orbits. Lengths are in the system's length unit,
+// periods in days, angles in degrees.
+class PlanetHandler : public ObjectHandler {
+ public:
+  enum class GlobeCategories : int32_t {
+    Star = 0, Planet = 1, Moon = 2, Ring = 3, AsteroidField = 4, Asteroid = 5, Clouds = 6, Ship = 7
+  };
+
+  std::string Name;
+  std::string Category = "planet";
+  float Radius = 0.0f;
+  float CustomRadius = 0.0f;
+  float CustomGroupRadius = 0.0f;
+  Vec3 AxialTilt;
+  Vec3 RotationAxial;
+  // Spin period in days; the sign gives the sense, 0 no spin.
+  float Rotation = 0.0f;
+  Ref<SceneObject> Parent;
+  std::string ParentName;
+  Vec3 Direction{1.0f, 0.0f, 0.0f};
+  float Distant = 0.0f;
+  float CustomDistant = 0.0f;
+  // A factor on the drawn size only.
+  float ScaleRate = 1.0f;
+  // Orbital period in days; the sign gives the sense, 0 no orbit.
+  float Period = 0.0f;
+  Vec3 PeriodDirection{0.0f, 1.0f, 0.0f};
+  PlanetMetric DistantMetric = PlanetMetric::AsSolarSystem;
+  float DistantCustomMultiplier = 1.0f;
+  PlanetMetric TimeMetric = PlanetMetric::AsSolarSystem;
+  float TimeCustomMultiplier = 1.0f;
+  bool AnimationEnabled = true;
+  // Requests: rebuild on the next frame; write the record to its own file on the next frame.
+  bool AnimationReset = false;
+  bool AutoReset = false;
+  bool SaveToFile = false;
+  int32_t AsteroidaCount = 0;
+  int32_t AsteroidaCountRnd = 0;
+  int32_t AsteroidaMeshRnd = 0;
+  int32_t AsteroidaNaterialRnd = 0;
+  int32_t AsteroidaTextureRnd = 0;
+  int32_t AsteroidaNormalRnd = 0;
+  float AsteroidaSizeMin = 0.0f;
+  float AsteroidaSizeMax = 0.0f;
+  float AsteroidaAngleMin = 0.0f;
+  float AsteroidaAngleMax = 360.0f;
+  float counter = 0.0f;
+  float axialAngle = 180.0f;
+  bool axialBool = true;
+  bool rotBool = true;
+
+  void Start() override;
+  void Update() override;
+
+  // Applies one record line; "CREATE" builds the body. Unknown keys are ignored.
+  void AddParameter(std::string_view line);
+  void CreateDataByFile(const std::vector<std::string>& lines);
+  // The body's record (without "CREATE"); clears SaveToFile.
+  std::string GetPlanetData();
+  // Names, re-parents, sizes and dresses the body from its parameters.
+  void ResetPlanet();
+  // Gives the body its mesh, collision shape, material and textures at the current levels.
+  void ChangeResolution();
+
+  // The file a per-body dump goes to: "Planet_" + the name with characters that are unsafe in
+  // a file name replaced by "_", in the working directory.
+  std::string DumpFileName() const;
+
+  // Multipliers from the root, the body orbited or the body itself, by metric.
+  float DistantMultiplier();
+  float TimeMultiplier();
+  // Displayed distance from the parent, and displayed diameter, in a scale mode.
+  float GetCurrentDistant(SolarSystemHandler::SystemModes mode);
+  float CurrentDistant();
+  float GetCurrentRadius(SolarSystemHandler::SystemModes mode);
+  float CurrentRadius();
+
+ private:
+  PlanetHandler* roundAbout();
+  // Follows AsRoundAbout metrics up the parents to the body whose multiplier counts, or null
+  // when the root's counts.
+  PlanetHandler* MultiplierSource(PlanetMetric PlanetHandler::*metric);
+  SolarSystemHandler::SystemModes RootSystemMode();
+  void ResolveParent(SceneObject& root);
+  void SetWorldScale(Vec3 target);
+  void CreateAsteroids();
+  void WriteDump();
+
+  int32_t subIndex = 0;
+  Ref<PlanetHandler> _roundAbout;
+  Vec3 _lastAxial;
+  Quat currentAxial;
+  Quat currentRotation;
+  float xROUND = 0.0f;
+  float yROUND = 0.0f;
+  float sizeMul = 1.0f;
+};
+
+}  // namespace solar

@@ -1,0 +1,68 @@
+#include "foundation/value_text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace solar {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+// from_chars takes no leading "+"; the text format allows one.
+std::string_view WithoutPlus(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string FormatFloat(float value) {
+  char buffer[32];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                    std::chars_format::general, 7);
+  if (error != std::errc()) return {};
+  return std::string(buffer, end);
+}
+
+std::optional<float> ParseFloat(std::string_view text) {
+  text = WithoutPlus(TrimBlanks(text));
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  float value = 0.0f;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<int32_t> ParseInt(std::string_view text) {
+  text = WithoutPlus(TrimBlanks(text));
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  int32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> ParseBool(std::string_view text) {
+  text = TrimBlanks(text);
+  auto equalsIgnoringCase = [&](std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+      const char c = text[i];
+      const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      if (lower != word[i]) return false;
+    }
+    return true;
+  };
+  if (equalsIgnoringCase("true")) return true;
+  if (equalsIgnoringCase("false")) return false;
+  return std::nullopt;
+}
+
+}  // namespace solar

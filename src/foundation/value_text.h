@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace solar {
+
+// The number forms of the parameter text: "." as decimal point whatever the locale, blanks
+// around a number allowed, at most seven significant digits written.
+
+// Float text: up to seven significant digits, trailing zeros dropped, exponent form below 1e-5
+// and from 1e7 up.
+std::string FormatFloat(float value);
+
+// A finite float in 32-bit range, or nullopt (letters, nan, inf, out of range, empty).
+std::optional<float> ParseFloat(std::string_view text);
+// A decimal 32-bit integer with optional sign, or nullopt.
+std::optional<int32_t> ParseInt(std::string_view text);
+// "True" or "False" in any letter case, or nullopt.
+std::optional<bool> ParseBool(std::string_view text);
+
+// Text without the blanks (spaces, tabs) at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+}  // namespace solar

@@ -1,0 +1,14 @@
+#include "platform/core/behaviour.h"
+
+#include "platform/core/runtime.h"
+#include "platform/core/scene_object.h"
+
+namespace solar {
+
+bool Behaviour::IsActiveAndEnabled() const {
+  return enabled && IsAlive() && GetSceneObject().ActiveInHierarchy();
+}
+
+void Behaviour::StartTask(Task task) { GetRuntime().StartTask(std::move(task), Ref<Behaviour>(this)); }
+
+}  // namespace solar

@@ -1,0 +1,130 @@
+#include "platform/core/runtime.h"
+
+#include <algorithm>
+
+#include "platform/core/time.h"
+
+namespace solar {
+
+Runtime::Runtime(ResourceStore& resources)
+    : resources_(&resources), scene_(std::make_unique<Scene>(*this)) {
+  Time::deltaTime_ = 0.0f;
+  Time::timeSinceStart_ = 0.0;
+  Time::frameCount_ = 0;
+  Task::CurrentFrame() = 0;
+}
+
+Runtime::~Runtime() {
+  tasks_.clear();
+  scene_.reset();
+}
+
+void Runtime::Frame(float deltaSeconds) {
+  ++Time::frameCount_;
+  Time::deltaTime_ = deltaSeconds;
+  Time::timeSinceStart_ += deltaSeconds;
+  Task::CurrentFrame() = Time::frameCount_;
+
+  if (readInput) readInput();
+  StartPending();
+  RunUpdates(&Behaviour::Update);
+  ResumeTasks();
+  RunUpdates(&Behaviour::LateUpdate);
+  if (render) render();
+
+  if (pendingSceneLoad_) {
+    auto build = std::move(pendingSceneLoad_);
+    pendingSceneLoad_ = nullptr;
+    scene_->Clear();
+    build(*scene_);
+  }
+  CompactBehaviours();
+  scene_->ReleaseDestroyed();
+}
+
+void Runtime::RegisterBehaviour(Behaviour& behaviour) {
+  behaviours_.emplace_back(&behaviour);
+  pendingStart_.emplace_back(&behaviour);
+}
+
+void Runtime::StartPending() {
+  // Behaviours added while these start wait for the next frame.
+  std::vector<Ref<Behaviour>> pending;
+  pending.swap(pendingStart_);
+  std::vector<Ref<Behaviour>> waiting;
+  for (const Ref<Behaviour>& ref : pending) {
+    Behaviour* behaviour = ref.Get();
+    if (behaviour == nullptr) continue;
+    if (!behaviour->IsActiveAndEnabled()) {
+      waiting.push_back(ref);
+      continue;
+    }
+    behaviour->started_ = true;
+    behaviour->Start();
+  }
+  waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_.swap(waiting);
+}
+
+void Runtime::RunUpdates(void (Behaviour::*hook)()) {
+  // By index: hooks may add behaviours (which have not started and are skipped) or destroy them.
+  const size_t count = behaviours_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Behaviour* behaviour = behaviours_[i].Get();
+    if (behaviour == nullptr) {
+      ++destroyedSinceCompaction_;
+      continue;
+    }
+    if (behaviour->started_ && behaviour->IsActiveAndEnabled()) (behaviour->*hook)();
+  }
+}
+
+void Runtime::CompactBehaviours() {
+  if (destroyedSinceCompaction_ == 0) return;
+  std::erase_if(behaviours_, [](const Ref<Behaviour>& ref) { return !ref; });
+  destroyedSinceCompaction_ = 0;
+}
+
+void Runtime::StartTask(Task task, Ref<Behaviour> owner) {
+  if (!task.Valid() || task.Done()) return;
+  auto chain = std::make_shared<TaskChain>();
+  task.GetHandle().promise().chain = chain;
+  chain->leaf = task.GetHandle();
+  const bool owned = static_cast<bool>(owner);
+  tasks_.push_back({std::move(task), chain, std::move(owner), owned});
+
+  // The first step runs now; the task may start further tasks, so look it up again afterwards.
+  const size_t index = tasks_.size() - 1;
+  auto leaf = std::exchange(chain->leaf, {});
+  leaf.resume();
+  if (tasks_[index].task.Done()) {
+    auto failure = tasks_[index].task.GetHandle().promise().failure;
+    tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+void Runtime::ResumeTasks() {
+  const uint64_t frame = Time::frameCount_;
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    if (tasks_[i].owned && !tasks_[i].owner) continue;
+    TaskChain& chain = *tasks_[i].chain;
+    if (!chain.leaf || chain.resumeFrame > frame) continue;
+    auto leaf = std::exchange(chain.leaf, {});
+    leaf.resume();
+  }
+  std::exception_ptr failure;
+  std::erase_if(tasks_, [&](RunningTask& running) {
+    if (running.owned && !running.owner) return true;
+    if (!running.task.Done()) return false;
+    if (!failure) failure = running.task.GetHandle().promise().failure;
+    return true;
+  });
+  if (failure) std::rethrow_exception(failure);
+}
+
+void Runtime::RequestSceneLoad(std::function<void(Scene&)> build) {
+  pendingSceneLoad_ = std::move(build);
+}
+
+}  // namespace solar

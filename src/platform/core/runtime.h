@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/diagnostics.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene.h"
+#include "platform/core/task.h"
+
+namespace solar {
+
+class ResourceStore;
+
+// Owns the scene and drives it. Frame(dt) is the only way time advances; hosts call it from
+// their own loops. One frame, in order:
+//   1. input is read (the hook set by the host);
+//   2. Start of every behaviour not yet started, in creation order;
+//   3. Update of every enabled behaviour on an active object, in creation order;
+//   4. resumable tasks whose turn has come, in the order they were started;
+//   5. LateUpdate, like Update;
+//   6. rendering (the hook set by the host);
+//   7. a requested scene load, then the release of destroyed objects.
+class Runtime {
+ public:
+  explicit Runtime(ResourceStore& resources);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  void Frame(float deltaSeconds);
+
+  Scene& GetScene() { return *scene_; }
+  ResourceStore& Resources() { return *resources_; }
+  Diagnostics& GetDiagnostics() { return diagnostics_; }
+
+  // Runs the task's first step at once. With an owner, the task ends when the owner's scene
+  // object is destroyed.
+  void StartTask(Task task, Ref<Behaviour> owner = {});
+  size_t RunningTaskCount() const { return tasks_.size(); }
+
+  // Builds the scene that replaces the current one at the end of this frame.
+  void RequestSceneLoad(std::function<void(Scene&)> build);
+
+  std::function<void()> readInput;
+  std::function<void()> render;
+
+ private:
+  friend class SceneObject;
+
+  struct RunningTask {
+    Task task;
+    std::shared_ptr<TaskChain> chain;
+    Ref<Behaviour> owner;
+    bool owned = false;
+  };
+
+  void RegisterBehaviour(Behaviour& behaviour);
+  void StartPending();
+  void RunUpdates(void (Behaviour::*hook)());
+  void ResumeTasks();
+  void CompactBehaviours();
+
+  ResourceStore* resources_;
+  Diagnostics diagnostics_;
+  std::unique_ptr<Scene> scene_;
+  std::vector<Ref<Behaviour>> behaviours_;
+  std::vector<Ref<Behaviour>> pendingStart_;
+  std::vector<RunningTask> tasks_;
+  std::function<void(Scene&)> pendingSceneLoad_;
+  size_t destroyedSinceCompaction_ = 0;
+};
+
+}  // namespace solar

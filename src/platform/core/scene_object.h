@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+
+namespace solar {
+
+class Scene;
+
+// A named node of the scene: an active flag, one transform and any number of components.
+// Owned by its scene; create and destroy objects through Scene.
+class SceneObject final : public Object {
+ public:
+  SceneObject(Scene& scene, std::string name);
+  ~SceneObject() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  bool ActiveSelf() const { return active_; }
+  // Active itself and every ancestor active.
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active) { active_ = active; }
+
+  // Kept when another scene is loaded in place of the current one.
+  bool SurvivesSceneLoad() const { return survivesSceneLoad_; }
+  void SetSurvivesSceneLoad(bool survives) { survivesSceneLoad_ = survives; }
+
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
+  Scene& GetScene() const { return *scene_; }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *component;
+    Attach(std::move(component));
+    return added;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& component : components_) {
+      if (auto* found = dynamic_cast<T*>(component.get()); found && found->IsAlive()) return found;
+    }
+    return nullptr;
+  }
+
+  // This object first, then its descendants depth first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
+    for (const Transform* child : transform_.Children()) {
+      const SceneObject& object = child->GetSceneObject();
+      if (T* found = object.GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+
+  // This object first, then its parent, its parent's parent and so on.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Transform* t = &transform_; t != nullptr; t = t->Parent()) {
+      if (T* found = t->GetSceneObject().GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+
+  // Every T on this object and below it, in hierarchy order (depth first).
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    if (includeInactive || ActiveInHierarchy()) CollectInChildren(found, includeInactive);
+    return found;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class Scene;
+
+  void Attach(std::unique_ptr<Component> component);
+  void DestroyComponents();
+
+  template <class T>
+  void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    if (!includeInactive && !active_) return;
+    for (const auto& component : components_) {
+      if (auto* match = dynamic_cast<T*>(component.get()); match && match->IsAlive()) {
+        found.push_back(match);
+      }
+    }
+    for (const Transform* child : transform_.Children()) {
+      child->GetSceneObject().CollectInChildren(found, includeInactive);
+    }
+  }
+
+  Scene* scene_;
+  size_t sceneIndex_ = 0;
+  std::string name_;
+  bool active_ = true;
+  bool survivesSceneLoad_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace solar

@@ -1,0 +1,157 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+
+namespace solar {
+namespace {
+
+// Component-wise division that leaves a component alone when its divisor is zero, so a
+// collapsed ancestor does not turn the scale into infinities.
+Vec3 DivideSafely(Vec3 value, Vec3 divisor) {
+  return {divisor.x != 0.0f ? value.x / divisor.x : value.x,
+          divisor.y != 0.0f ? value.y / divisor.y : value.y,
+          divisor.z != 0.0f ? value.z / divisor.z : value.z};
+}
+
+}  // namespace
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t != nullptr; t = t->parent_) {
+    if (t == &ancestor) return true;
+  }
+  return false;
+}
+
+void Transform::DetachFromParent() {
+  if (parent_ == nullptr) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  if (parent != nullptr && parent->IsChildOf(*this)) return;  // would make a cycle
+
+  const Vec3 position = Position();
+  const Quat rotation = Rotation();
+  const Vec3 scale = WorldScale();
+
+  Scene& scene = GetScene();
+  if (parent_ != nullptr) {
+    DetachFromParent();
+  } else {
+    scene.RemoveRoot(GetSceneObject());
+  }
+  if (parent != nullptr) {
+    parent_ = parent;
+    parent->children_.push_back(this);
+  } else {
+    scene.AddRoot(GetSceneObject());
+  }
+  MarkWorldDirty();
+
+  if (keepWorld) {
+    SetLocalScale(parent != nullptr ? DivideSafely(scale, parent->WorldScale()) : scale);
+    SetPositionAndRotation(position, rotation);
+  }
+}
+
+void Transform::SetLocalPosition(Vec3 position) {
+  localPosition_ = position;
+  MarkWorldDirty();
+}
+
+void Transform::SetLocalRotation(Quat rotation) {
+  localRotation_ = rotation;
+  MarkWorldDirty();
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+  localScale_ = scale;
+  MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+  // A dirty transform's descendants are dirty too, so the walk can stop there.
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (Transform* child : children_) child->MarkWorldDirty();
+}
+
+void Transform::UpdateWorld() const {
+  if (!worldDirty_) return;
+  if (parent_ == nullptr) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    parent_->UpdateWorld();
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = Scale(parent_->worldScale_, localScale_);
+    worldPosition_ =
+        parent_->worldPosition_ + parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
+  }
+  worldDirty_ = false;
+}
+
+Vec3 Transform::Position() const {
+  UpdateWorld();
+  return worldPosition_;
+}
+
+Quat Transform::Rotation() const {
+  UpdateWorld();
+  return worldRotation_;
+}
+
+Vec3 Transform::WorldScale() const {
+  UpdateWorld();
+  return worldScale_;
+}
+
+void Transform::SetPosition(Vec3 position) {
+  SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(position) : position);
+}
+
+void Transform::SetRotation(Quat rotation) {
+  SetLocalRotation(parent_ != nullptr ? parent_->Rotation().Inverse() * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+  const Vec3 unitAxis = axis.Normalized();
+  if (unitAxis == Vec3::Zero()) return;
+  const Quat turn = Quat::AngleAxis(degrees, unitAxis);
+  SetPositionAndRotation(point + turn * (Position() - point), turn * Rotation());
+}
+
+void Transform::LookAt(Vec3 target, Vec3 up) {
+  const Vec3 forward = target - Position();
+  if (forward == Vec3::Zero()) return;
+  SetRotation(Quat::LookRotation(forward, up));
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, bool self) {
+  const Quat turn = Quat::Euler(eulerDegrees);
+  SetRotation(self ? Rotation() * turn : turn * Rotation());
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  UpdateWorld();
+  return worldPosition_ + worldRotation_ * Scale(worldScale_, local);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  UpdateWorld();
+  return DivideSafely(worldRotation_.Inverse() * (world - worldPosition_), worldScale_);
+}
+
+}  // namespace solar

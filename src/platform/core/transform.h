@@ -1,0 +1,78 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/math/quat.h"
+#include "platform/math/vec3.h"
+
+namespace solar {
+
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+// World values are cached and recomputed only after something at or above the object changed.
+// Scale composes component by component (no shear), so the world scale is the product of the
+// local scales up the chain.
+class Transform final : public Component {
+ public:
+  Transform* Parent() const { return parent_; }
+  const std::vector<Transform*>& Children() const { return children_; }
+  bool IsChildOf(const Transform& ancestor) const;
+
+  // Moves the object under a new parent (none: the scene's roots), at the end of its children.
+  // With keepWorld the world position, rotation and scale stay as they were.
+  void SetParent(Transform* parent, bool keepWorld = true);
+
+  Vec3 LocalPosition() const { return localPosition_; }
+  Quat LocalRotation() const { return localRotation_; }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 position);
+  void SetLocalRotation(Quat rotation);
+  void SetLocalScale(Vec3 scale);
+
+  Vec3 Position() const;
+  Quat Rotation() const;
+  // The product of the local scales of this object and its ancestors.
+  Vec3 WorldScale() const;
+  // The largest component of the world scale.
+  float Size() const { return WorldScale().MaxComponent(); }
+  void SetPosition(Vec3 position);
+  void SetRotation(Quat rotation);
+  void SetPositionAndRotation(Vec3 position, Quat rotation);
+
+  Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+  Vec3 Right() const { return Rotation() * Vec3::Right(); }
+  Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+  // Moves the position p to point + q(p - point) and turns the rotation r to q·r, q being the
+  // rotation by degrees about the normalised axis. A zero axis changes nothing.
+  void RotateAround(Vec3 point, Vec3 axis, float degrees);
+  // Turns the object so that its forward axis points at target, its up axis towards up.
+  void LookAt(Vec3 target, Vec3 up = Vec3::Up());
+  // Applies Euler angles (degrees) about the object's own axes (self) or the world's.
+  void Rotate(Vec3 eulerDegrees, bool self = true);
+
+  // Maps a point from this object's space to the world and back.
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+
+  void MarkWorldDirty();
+  void UpdateWorld() const;
+  void DetachFromParent();
+
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
+
+  mutable bool worldDirty_ = true;
+  mutable Vec3 worldPosition_;
+  mutable Quat worldRotation_;
+  mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace solar

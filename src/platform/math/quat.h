@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/math/vec3.h"
+
+namespace solar {
+
+// A rotation as a unit quaternion (x, y, z) = axis * sin(angle / 2), w = cos(angle / 2).
+//
+// Rotations follow the right-hand rule about their axis, and a vector is turned by q v q*.
+// With +x right, +y up and +z forward this means AngleAxis(90, Up) turns Forward to Right and
+// AngleAxis(90, Forward) turns Right to Up. Angles in the interface are in degrees.
+struct Quat {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+  float w = 1.0f;
+
+  constexpr Quat() = default;
+  constexpr Quat(float xValue, float yValue, float zValue, float wValue)
+      : x(xValue), y(yValue), z(zValue), w(wValue) {}
+
+  static constexpr Quat Identity() { return {}; }
+
+  // The turn by degrees about axis, which need not be unit length. A zero axis gives identity.
+  static Quat AngleAxis(float degrees, Vec3 axis);
+
+  // Turns by z degrees about the z axis, then x about the x axis, then y about the y axis, the
+  // axes staying fixed in the parent frame: AngleAxis(y, Up) * AngleAxis(x, Right) *
+  // AngleAxis(z, Forward). Yaw, pitch and roll of a camera read directly off the angles.
+  static Quat Euler(Vec3 degrees);
+  static Quat Euler(float xDegrees, float yDegrees, float zDegrees);
+
+  // The rotation whose local +z points along forward and whose local +y lies in the plane of
+  // forward and up, on up's side. When forward is parallel to up, the world up (or, failing
+  // that, the world right) stands in for it; a zero forward gives identity.
+  static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
+
+  // The smallest rotation turning the direction of from into the direction of to. Opposite
+  // directions get a half turn about some axis perpendicular to from; zero vectors, identity.
+  static Quat FromToRotation(Vec3 from, Vec3 to);
+
+  // Constant-speed interpolation along the shorter arc; t is clamped to [0, 1].
+  static Quat Slerp(Quat a, Quat b, float t);
+
+  // The angle in degrees, in [0, 180], of the rotation taking a to b.
+  static float Angle(Quat a, Quat b);
+
+  // Angles (x, y, z) in degrees, each in [0, 360), with Euler(EulerAngles()) the same rotation.
+  // When x is a quarter turn only y + z or y - z is defined; z is then reported as 0.
+  Vec3 EulerAngles() const;
+
+  // The reverse rotation, also for a quaternion that is not quite unit length.
+  Quat Inverse() const;
+  // Unit length; a quaternion too short to carry a direction gives identity.
+  Quat Normalized() const;
+};
+
+constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+
+// Hamilton product: (a * b) * v turns v by b first, then by a.
+constexpr Quat operator*(Quat a, Quat b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+// Turns v by q, which is taken to be unit length.
+constexpr Vec3 operator*(Quat q, Vec3 v) {
+  // q v q* expanded for a unit q, with u the vector part: v + 2w(u × v) + 2u × (u × v).
+  const Vec3 u{q.x, q.y, q.z};
+  const Vec3 t = Cross(u, v) * 2.0f;
+  return v + t * q.w + Cross(u, t);
+}
+
+// Equal when they describe the same rotation up to rounding. q and -q are the same rotation
+// (the half angle differs by a half turn), so a dot product near -1 counts as equal too.
+constexpr bool operator==(Quat a, Quat b) {
+  constexpr float kSameRotationDot = 0.999999f;
+  const float dot = Dot(a, b);
+  return dot > kSameRotationDot || dot < -kSameRotationDot;
+}
+
+}  // namespace solar

@@ -1,0 +1,10 @@
+#include "scenes/scene_catalog.h"
+
+#include "platform/app/scene_registry.h"
+#include "scenes/main_scene.h"
+
+namespace solar {
+
+void SceneCatalog::RegisterAll() { SceneRegistry::Register(MainScene::kPath, MainScene::Build); }
+
+}  // namespace solar

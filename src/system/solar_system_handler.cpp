@@ -1,0 +1,315 @@
+#include "system/solar_system_handler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bodies/planet_handler.h"
+#include "platform/app/file_system.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/resources/resource_store.h"
+#include "system/line_reader.h"
+
+namespace solar {
+namespace {
+
+constexpr int32_t kRecordsPerFrame = 10;
+constexpr int32_t kResetsPerFrame = 10;
+constexpr std::string_view kRecordObjectName = "Creating";
+// Deeper than this, a chain of parents can only be a loop.
+constexpr int kMaxLayoutDepth = 256;
+
+// The kinds of body whose real sizes and distances set the Smart scale.
+bool CountsForExtremes(const std::string& category) {
+  return category == "Star" || category == "Planet" || category == "Moon" ||
+         category == "AsteroidField";
+}
+
+std::string ResetProgress(size_t total, size_t count) {
+  return "Refresh system... " + std::to_string(total) + " / " + std::to_string(count);
+}
+
+// Orders children by orbital distance, nearest first; a distance that is not a number (or a
+// child that is gone) comes before every number.
+bool NearerOrbit(const Ref<SceneObject>& a, const Ref<SceneObject>& b) {
+  auto distance = [](const Ref<SceneObject>& object) {
+    const PlanetHandler* body = object ? object->GetComponent<PlanetHandler>() : nullptr;
+    return body != nullptr ? body->Distant : std::nanf("");
+  };
+  const float da = distance(a);
+  const float db = distance(b);
+  if (std::isnan(da)) return !std::isnan(db);
+  return !std::isnan(db) && da < db;
+}
+
+void SortChildren(ParentMap& parents) {
+  for (auto& [name, children] : parents) std::sort(children.begin(), children.end(), NearerOrbit);
+}
+
+}  // namespace
+
+void SolarSystemHandler::Start() {
+  DEFAULTResulutionType = ResulutionType;
+  RefreshTargetObjects();
+  if (Targets->Empty()) GenerateByFile = AutoGenerateByFile;
+}
+
+void SolarSystemHandler::Update() {
+  if (GenerateByFile || GenerateByFileAdditive) {
+    if (GenerateByFileAdditive) {
+      GenerateByFileAdditive = false;
+      StartTask(GeneratePlanets(""));
+    } else {
+      Targets = std::make_shared<TargetMap>();
+      GenerateByFile = false;
+      GenerateByFileAdditive = false;
+      StartTask(DestroyAllObject(nullptr));
+    }
+  }
+  if (GenerateToFile) GenerateFile(FileName);
+  if (RecalcMinMax || ResetAll) {
+    RefreshTargetObjects();
+    RecalcMinMax = false;
+    RecalculateCustomData();
+    if (ResetAll) {
+      ResetAll = false;
+      StartTask(ResetAllObject());
+    }
+  }
+}
+
+void SolarSystemHandler::LogOut(std::string_view text) {
+  if (UiText* element = TextObject.Get()) element->SetText(text);
+}
+
+std::pair<Ref<SceneObject>, Ref<PlanetHandler>> SolarSystemHandler::CreateRecord() {
+  SceneObject& object = GetScene().CreateObject(std::string(kRecordObjectName));
+  PlanetHandler& body = object.AddComponent<PlanetHandler>();
+  return {Ref<SceneObject>(object), Ref<PlanetHandler>(body)};
+}
+
+Task SolarSystemHandler::GeneratePlanets(std::string) {
+  LogOut("Loading system data...");
+  GenerateByFile = false;
+  const std::string* text = GetRuntime().Resources().Text("SolarSystemData");
+  if (text == nullptr) {
+    LogOut("No system data: the resource \"SolarSystemData\" is missing.");
+    co_return;
+  }
+  co_yield NextFrame{};
+
+  int32_t recordCounter = 1;
+  yieldCount = kRecordsPerFrame;
+  yieldCountStart = kRecordsPerFrame;
+  co_yield NextFrame{};
+
+  LogOut("Generate objects... " + std::to_string(recordCounter));
+  auto [object, body] = CreateRecord();
+  LineReader reader(*text);
+  std::string_view line;
+  // A text without "END" ends where the text ends.
+  bool more = reader.Next(line);
+  while (more && line != "END") {
+    if (!body) std::tie(object, body) = CreateRecord();  // the open record was destroyed
+    if (line == "CREATE") {
+      object->GetTransform().SetParent(&GetTransform());
+      body->AddParameter(line);
+      if (object) RefreshTargetAdd(*object);
+      if (--yieldCount <= 0) {
+        LogOut("Generate objects... " + std::to_string(recordCounter));
+        yieldCount = yieldCountStart;
+        co_yield NextFrame{};
+      }
+      std::tie(object, body) = CreateRecord();
+      ++recordCounter;
+    } else if (!TrimBlanks(line).empty()) {
+      body->AddParameter(line);
+    }
+    more = reader.Next(line);
+  }
+
+  if (object && object->Name() == kRecordObjectName) GetScene().Destroy(*object);
+  co_yield NextFrame{};
+
+  LogOut("Refresh system...");
+  RefreshTargetFinish();
+  co_yield NextFrame{};
+
+  ResetAll = true;
+}
+
+Task SolarSystemHandler::DestroyAllObject(SceneObject*) {
+  co_await GeneratePlanets("");
+  co_yield NextFrame{};
+}
+
+void SolarSystemHandler::GenerateFile(const std::string& fileName) {
+  GenerateToFile = false;
+  std::string dump;
+  for (PlanetHandler* body : GetSceneObject().GetComponentsInChildren<PlanetHandler>()) {
+    dump += body->GetPlanetData();
+    dump += '\n';
+  }
+  const FileWriteResult written = FileSystem::AppendAllText(fileName, dump);
+  if (!written.ok) LogOut("Could not write " + fileName + ": " + written.error);
+}
+
+void SolarSystemHandler::AddToParents(ParentMap& parents, SceneObject& object, PlanetHandler& body) {
+  // Top-level bodies (orbiting the root) and bodies without a parent are in no list.
+  SceneObject* parent = body.Parent.Get();
+  if (parent == nullptr || parent == &GetSceneObject()) return;
+  parents.GetOrAdd(parent->Name()).emplace_back(object);
+}
+
+void SolarSystemHandler::RefreshTargetObjects() {
+  ++TargetsChanged;
+  auto targets = std::make_shared<TargetMap>();
+  auto parents = std::make_shared<ParentMap>();
+  for (PlanetHandler* body : GetSceneObject().GetComponentsInChildren<PlanetHandler>()) {
+    SceneObject& object = body->GetSceneObject();
+    // The first body of a name keeps it; a later namesake is reachable only through its parent.
+    targets->TryAdd(object.Name(), Ref<SceneObject>(object));
+    AddToParents(*parents, object, *body);
+  }
+  Targets = std::move(targets);
+  Parents = std::move(parents);
+  RefreshParentsObjects();
+}
+
+void SolarSystemHandler::RefreshTargetAdd(SceneObject& object) {
+  Targets->TryAdd(object.Name(), Ref<SceneObject>(object));
+  if (PlanetHandler* body = object.GetComponent<PlanetHandler>()) AddToParents(*Parents, object, *body);
+}
+
+void SolarSystemHandler::RefreshTargetFinish() { SortChildren(*Parents); }
+
+void SolarSystemHandler::RefreshParentsObjects() { SortChildren(*Parents); }
+
+void SolarSystemHandler::AddTargetObject(SceneObject& object) {
+  Targets->TryAdd(object.Name(), Ref<SceneObject>(object));
+  ++TargetsChanged;
+}
+
+SceneObject* SolarSystemHandler::FindTarget(std::string_view name) const {
+  const Ref<SceneObject>* found = Targets->Find(name);
+  return found != nullptr ? found->Get() : nullptr;
+}
+
+Task SolarSystemHandler::ResetAllObject() {
+  // The map in place now, even if a rebuild replaces it meanwhile; bodies registered after the
+  // start are left to the next reset.
+  const std::shared_ptr<TargetMap> targets = Targets;
+  const size_t total = targets->Size();
+  size_t count = 0;
+  int32_t batch = kResetsPerFrame;
+  LogOut(ResetProgress(total, count));
+  for (size_t i = 0; i < total; ++i) {
+    if (SceneObject* object = targets->At(i).second.Get()) {
+      if (PlanetHandler* body = object->GetComponent<PlanetHandler>()) body->ResetPlanet();
+    }
+    ++count;
+    if (--batch <= 0) {
+      batch = kResetsPerFrame;
+      LogOut(ResetProgress(total, count));
+      co_yield NextFrame{};
+    }
+  }
+  LogOut("Wellcome passengers!");
+}
+
+float SolarSystemHandler::GetCustomData(std::string_view name, GetCustomDataType kind,
+                                        SystemModes mode) {
+  SceneObject* object = FindTarget(name);
+  if (object == nullptr) return 0.0f;
+  PlanetHandler* body = object->GetComponent<PlanetHandler>();
+  float sum = 0.0f;
+  if (body != nullptr) {
+    if (kind == GetCustomDataType::Radius) sum = body->CurrentRadius();
+    if (kind == GetCustomDataType::Distant) sum = body->CurrentDistant();
+  }
+  for (PlanetHandler* below : object->GetComponentsInChildren<PlanetHandler>()) {
+    // A body that names itself as its parent would recurse for ever.
+    if (below->ParentName == name && &below->GetSceneObject() != object) {
+      sum += GetCustomData(below->GetSceneObject().Name(), kind, mode);
+    }
+  }
+  return sum;
+}
+
+float SolarSystemHandler::sqrt3radius(float value) const {
+  for (int i = 0; SqrtMulRadius > static_cast<float>(i); ++i) value = std::sqrt(value);
+  return value;
+}
+
+float SolarSystemHandler::sqrt3distant(float value) const {
+  for (int i = 0; SqrtMulDistant > static_cast<float>(i); ++i) value = std::sqrt(value);
+  return value;
+}
+
+void SolarSystemHandler::RecalculateCustomData() {
+  if (SystemMode != SystemModes::Smart) return;
+  MaxDistant = MinDistant = MaxDiameter = MinDiameter = -1.0f;
+  const float rootMultiplier = DistantCustomMultiplier;
+  auto bodyOf = [](const Ref<SceneObject>& object) {
+    return object ? object->GetComponent<PlanetHandler>() : nullptr;
+  };
+  auto widen = [](float value, float& largest, float& smallest) {
+    if (value > largest) largest = value;
+    if (value < smallest || smallest == -1.0f) smallest = value;
+  };
+
+  for (const auto& [name, object] : *Targets) {
+    PlanetHandler* body = bodyOf(object);
+    if (body == nullptr || !CountsForExtremes(body->Category)) continue;
+    const float radius = body->Radius * rootMultiplier;
+    if (radius > 0.0f) widen(radius, MaxDiameter, MinDiameter);
+    const float distance = rootMultiplier * body->Distant;
+    if (distance > 0.0f && body->Parent) widen(distance, MaxDistant, MinDistant);
+  }
+
+  const float largestSize = sqrt3radius(MaxDiameter);
+  for (const auto& [name, object] : *Targets) {
+    PlanetHandler* body = bodyOf(object);
+    if (body == nullptr) continue;
+    const float multiplier = body->DistantMultiplier();
+    const float size = sqrt3radius(multiplier * body->Radius + multiplier * body->Radius);
+    body->CustomDistant = -1.0f;
+    // With no body to measure against, or no room to show anything, sizes collapse to 0.
+    const bool measurable = largestSize > 0.0f && rootMultiplier != 0.0f;
+    body->CustomRadius =
+        measurable ? ((size / largestSize) * DiameterRange) / (rootMultiplier + rootMultiplier) : 0.0f;
+    body->CustomGroupRadius = body->CustomRadius;
+  }
+
+  for (size_t i = 0; i < Parents->Size(); ++i) RecursGetDistant(Parents->At(i).first, 0);
+  StartTask(ResetAllObject());
+}
+
+float SolarSystemHandler::RecursGetDistant(const std::string& name, int depth) {
+  SceneObject* object = FindTarget(name);
+  PlanetHandler* parent = object != nullptr ? object->GetComponent<PlanetHandler>() : nullptr;
+  if (parent == nullptr) return 0.0f;
+  float extent = parent->CustomRadius;
+  const std::vector<Ref<SceneObject>>* children = Parents->Find(name);
+  // Parents that loop back on themselves are laid out once, not for ever.
+  if (children == nullptr || depth > kMaxLayoutDepth) return extent;
+
+  const float largestGap = sqrt3distant(MaxDistant);
+  float previousDistance = 0.0f;
+  for (const Ref<SceneObject>& child : std::vector<Ref<SceneObject>>(*children)) {
+    PlanetHandler* body = child ? child->GetComponent<PlanetHandler>() : nullptr;
+    if (body == nullptr || body->Distant == 0.0f) continue;
+    const float group = RecursGetDistant(child->Name(), depth + 1);
+    const float multiplier = body->DistantMultiplier();
+    const float gap = sqrt3distant(multiplier * (body->Distant - previousDistance));
+    const bool measurable = largestGap > 0.0f && multiplier != 0.0f;
+    const float spacing = measurable ? ((gap / largestGap) * DistantRange) / multiplier : 0.0f;
+    previousDistance = body->Distant;
+    body->CustomDistant = extent + (group + spacing);
+    extent = group + body->CustomDistant;
+  }
+  parent->CustomGroupRadius = extent;
+  return extent;
+}
+
+}  // namespace solar

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "foundation/object_handler.h"
+#include "platform/core/ref.h"
+#include "platform/core/task.h"
+#include "platform/ui/ui_text.h"
+#include "system/ordered_map.h"
+
+namespace solar {
+
+class PlanetHandler;
+
+// Body name → the body's scene object, in registration order.
+using TargetMap = OrderedMap<Ref<SceneObject>>;
+// Parent body's name → its children's scene objects, nearest orbit first.
+using ParentMap = OrderedMap<std::vector<Ref<SceneObject>>>;
+
+// The behaviour on the system's root object. It loads the system description in frame slices,
+// writes the system out as text, keeps the registry of bodies by name and the index of children
+// by parent, and resets every body in batches. Other parts ask it for work by setting its
+// request flags; it acts on them in its next Update and clears them.
+class SolarSystemHandler : public ObjectHandler {
+ public:
+  enum class SystemModes : int32_t { Realistic = 0, Smart = 1 };
+  enum class GetCustomDataType : int32_t { Distant = 0, Radius = 1 };
+
+  // Settings of the scene.
+  bool AnimationEnabled = false;
+  bool AutoGenerateByFile = false;
+  std::string FileName = "SolarSystemData.txt";
+  Ref<UiText> TextObject;
+
+  // Requests.
+  bool GenerateByFile = false;
+  bool GenerateByFileAdditive = false;
+  bool GenerateToFile = false;
+  bool ResetAll = false;
+  bool RecalcMinMax = false;
+
+  // Scale settings and the extremes found by the last Smart computation (-1: none).
+  SystemModes SystemMode = SystemModes::Realistic;
+  float DistantCustomMultiplier = 1.0f;
+  float TimeCustomMultiplier = 1.0f;
+  float DistantRange = 1000.0f;
+  float DiameterRange = 100.0f;
+  float SqrtMulDistant = 2.0f;
+  float SqrtMulRadius = 1.0f;
+  float MaxDistant = -1.0f;
+  float MinDistant = -1.0f;
+  float MaxDiameter = -1.0f;
+  float MinDiameter = -1.0f;
+
+  // The registry and the children index. A rebuild puts new maps in place; whoever holds the
+  // old ones keeps the old contents.
+  std::shared_ptr<TargetMap> Targets = std::make_shared<TargetMap>();
+  std::shared_ptr<ParentMap> Parents = std::make_shared<ParentMap>();
+  // Increased by every full rebuild and every AddTargetObject.
+  int32_t TargetsChanged = -1;
+
+  void Start() override;
+  void Update() override;
+
+  // The loading task: reads "SolarSystemData" and creates its bodies, ten records a frame.
+  Task GeneratePlanets(std::string unused);
+  // Runs the loading task to its end, waits one more frame. Removes nothing.
+  Task DestroyAllObject(SceneObject* unused);
+  // Appends every active body's record to the file.
+  void GenerateFile(const std::string& fileName);
+  // Shows a progress message on TextObject, when there is one.
+  void LogOut(std::string_view text);
+
+  // Rebuilds the registry and the children index from the bodies under the root.
+  void RefreshTargetObjects();
+  // Registers an object under its name without touching the children index.
+  void AddTargetObject(SceneObject& object);
+  // The registered body of that name, or null.
+  SceneObject* FindTarget(std::string_view name) const;
+
+  float DistantMultiplier() const { return DistantCustomMultiplier; }
+  float TimeMultiplier() const { return TimeCustomMultiplier; }
+
+  // A body's current radius or distance plus those of the bodies below it that name it as
+  // their parent.
+  float GetCustomData(std::string_view name, GetCustomDataType kind, SystemModes mode);
+
+ private:
+  void RefreshTargetAdd(SceneObject& object);
+  void RefreshTargetFinish();
+  void RefreshParentsObjects();
+  void AddToParents(ParentMap& parents, SceneObject& object, PlanetHandler& body);
+  // The reset task: every registered body rebuilds itself, ten a frame.
+  Task ResetAllObject();
+  std::pair<Ref<SceneObject>, Ref<PlanetHandler>> CreateRecord();
+
+  void RecalculateCustomData();
+  float RecursGetDistant(const std::string& name, int depth);
+  float sqrt3radius(float value) const;
+  float sqrt3distant(float value) const;
+
+  int32_t yieldCount = 0;
+  int32_t yieldCountStart = 0;
+};
+
+}  // namespace solar

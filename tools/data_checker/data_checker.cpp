@@ -1,0 +1,268 @@
+#include "data_checker/data_checker.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "bodies/record_key.h"
+#include "foundation/value_text.h"
+#include "system/line_reader.h"
+
+namespace solar {
+namespace {
+
+// The name the explorer's root object carries; a dumped top-level body names it as parent.
+constexpr std::string_view kRootName = "SolarSystem";
+constexpr std::string_view kUnnamedRecord = "Creating";
+
+struct Problem {
+  int line;
+  std::string reason;
+  std::string text;
+};
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Why a value of the kind does not decode fully, or nothing when it does.
+std::vector<std::string> ValueProblems(RecordValueKind kind, std::string_view key,
+                                       std::string_view value) {
+  const std::string field(key);
+  switch (kind) {
+    case RecordValueKind::Float:
+      if (!ParseFloat(value)) return {Quoted(value) + " is not a number: " + field + " keeps its value"};
+      return {};
+    case RecordValueKind::Integer:
+      if (!ParseInt(value)) {
+        return {Quoted(value) + " is not a whole number in 32-bit range: " + field +
+                " keeps its value"};
+      }
+      return {};
+    case RecordValueKind::Level:
+      if (!value.empty() && value != "Default" && value != "LO" && value != "MID" && value != "HI") {
+        return {Quoted(value) + " is not a level (Default, LO, MID, HI): " + field +
+                " keeps its value"};
+      }
+      return {};
+    case RecordValueKind::Vector: {
+      std::vector<std::string> problems;
+      std::vector<std::string_view> parts;
+      size_t start = 0;
+      while (true) {
+        const size_t end = value.find(',', start);
+        parts.push_back(value.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+      }
+      for (size_t i = 0; i < parts.size() && i < 3; ++i) {
+        if (!ParseFloat(parts[i])) {
+          problems.push_back("component " + std::to_string(i + 1) + " " + Quoted(parts[i]) +
+                             " is not a number and reads 0");
+        }
+      }
+      if (parts.size() < 3) {
+        problems.push_back("only " + std::to_string(parts.size()) +
+                           " of 3 components; the missing ones read 0");
+      }
+      if (parts.size() > 3) problems.push_back("components after the third are ignored");
+      return problems;
+    }
+    case RecordValueKind::Text:
+    case RecordValueKind::None:
+      return {};
+  }
+  return {};
+}
+
+class Checker {
+ public:
+  explicit Checker(std::string_view text) : text_(text) {}
+
+  std::vector<Problem> Run() {
+    CollectRecordNames();
+    LineReader reader(text_);
+    std::string_view line;
+    bool ended = false;
+    while (reader.Next(line)) {
+      const int number = reader.LineNumber();
+      if (ended) {
+        if (!TrimBlanks(line).empty()) {
+          Add(number, "text after END is never read", line);
+          break;
+        }
+        continue;
+      }
+      if (line == "END") {
+        ended = true;
+      } else if (line == "CREATE") {
+        CloseRecord(number);
+      } else if (!TrimBlanks(line).empty()) {
+        CheckParameter(number, line);
+      }
+    }
+    if (recordStart_ != 0) {
+      Add(recordStart_, "this record is not closed by CREATE: it is dropped", firstLine_);
+    }
+    return std::move(problems_);
+  }
+
+ private:
+  // First pass: every record's name and the line that closes it, to tell a parent named too
+  // early from one that is never defined.
+  void CollectRecordNames() {
+    LineReader reader(text_);
+    std::string_view line;
+    std::string name;
+    while (reader.Next(line) && line != "END") {
+      if (line == "CREATE") {
+        const std::string closed = name.empty() ? std::string(kUnnamedRecord) : name;
+        allNames_.emplace(closed, reader.LineNumber());
+        name.clear();
+        continue;
+      }
+      const size_t split = line.find('=');
+      if (split == std::string_view::npos || TrimBlanks(line.substr(0, split)) != "Name") continue;
+      std::string_view value = line.substr(split + 1);
+      value = value.substr(0, value.find('='));
+      if (!value.empty()) name = value;
+    }
+  }
+
+  void CheckParameter(int number, std::string_view line) {
+    if (recordStart_ == 0) {
+      recordStart_ = number;
+      firstLine_ = line;
+    }
+    const size_t split = line.find('=');
+    const std::string_view key = TrimBlanks(line.substr(0, split));
+    if (SameIgnoringCase(TrimBlanks(line), "END") || SameIgnoringCase(TrimBlanks(line), "CREATE")) {
+      Add(number, "markers must stand alone in upper case, without blanks", line);
+      return;
+    }
+    const RecordKey* recordKey = FindBodyRecordKey(key);
+    if (recordKey == nullptr) {
+      std::string reason = "unknown key " + Quoted(key);
+      for (const RecordKey& known : BodyRecordKeys()) {
+        if (SameIgnoringCase(known.key, key)) reason += " (keys are case-sensitive: " + Quoted(known.key) + ")";
+      }
+      Add(number, reason + ": the line is ignored", line);
+      return;
+    }
+    if (recordKey->kind == RecordValueKind::None) {
+      Add(number, "CREATE with a value or blanks is not the record marker, and builds the body early",
+          line);
+      return;
+    }
+    if (split == std::string_view::npos) {
+      Add(number, "no \"=\": " + std::string(key) + " is not set", line);
+      return;
+    }
+    std::string_view value = line.substr(split + 1);
+    const size_t second = value.find('=');
+    if (second != std::string_view::npos) {
+      value = value.substr(0, second);
+      Add(number, "a second \"=\" ends the value: only " + Quoted(value) + " is read", line);
+    }
+    if (value.empty() && recordKey->kind != RecordValueKind::Level) {
+      Add(number, "empty value: " + std::string(key) + " keeps its value", line);
+      return;
+    }
+    for (const std::string& reason : ValueProblems(recordKey->kind, key, value)) Add(number, reason, line);
+    if (key == "Name") recordName_ = value;
+    if (key == "Parent") {
+      parentName_ = value;
+      parentLine_ = number;
+      parentText_ = line;
+    }
+  }
+
+  void CloseRecord(int number) {
+    const std::string name = recordName_.empty() ? std::string(kUnnamedRecord) : recordName_;
+    if (auto first = definedNames_.find(name); first != definedNames_.end()) {
+      Add(number, "a second body named " + Quoted(name) + " (the first closes on line " +
+                      std::to_string(first->second) + "): the name finds only the first",
+          "CREATE");
+    } else {
+      definedNames_.emplace(name, number);
+    }
+    CheckParent(name);
+    recordStart_ = 0;
+    recordName_.clear();
+    parentName_.clear();
+  }
+
+  void CheckParent(const std::string& name) {
+    if (parentName_.empty() || parentName_ == kRootName) return;
+    if (parentName_ == name) {
+      Add(parentLine_, "a body cannot orbit itself: it orbits the root", parentText_);
+      return;
+    }
+    if (definedNames_.count(parentName_) != 0) return;
+    std::string reason;
+    if (auto later = allNames_.find(parentName_); later != allNames_.end()) {
+      reason = "parent " + Quoted(parentName_) + " is defined only later (line " +
+               std::to_string(later->second) + "): this body orbits the root";
+    } else {
+      reason = "parent " + Quoted(parentName_) + " is never defined: this body orbits the root";
+      if (definedNames_.count(std::string(TrimBlanks(parentName_))) != 0) {
+        reason += " (blanks in the value are part of the name)";
+      }
+    }
+    Add(parentLine_, reason, parentText_);
+  }
+
+  void Add(int line, std::string reason, std::string_view text) {
+    problems_.push_back({line, std::move(reason), std::string(text)});
+  }
+
+  std::string_view text_;
+  std::map<std::string, int, std::less<>> allNames_;
+  std::map<std::string, int, std::less<>> definedNames_;
+  std::vector<Problem> problems_;
+  int recordStart_ = 0;
+  std::string firstLine_;
+  std::string recordName_;
+  std::string parentName_;
+  int parentLine_ = 0;
+  std::string parentText_;
+};
+
+}  // namespace
+
+int DataChecker::Check(std::string_view text, std::ostream& out) {
+  const std::vector<Problem> problems = Checker(text).Run();
+  for (const Problem& problem : problems) {
+    out << "line " << problem.line << ": " << problem.reason << "  | " << problem.text << '\n';
+  }
+  return static_cast<int>(problems.size());
+}
+
+int DataChecker::CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    err << "solar: cannot read " << path << ": " << std::strerror(errno) << '\n';
+    return 1;
+  }
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  const int problems = Check(contents.str(), out);
+  if (problems == 0) {
+    out << path << ": no problems\n";
+    return 0;
+  }
+  out << path << ": " << problems << (problems == 1 ? " problem\n" : " problems\n");
+  return 1;
+}
+
+}  // namespace solar
