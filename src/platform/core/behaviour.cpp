@@ -5,10 +5,6 @@
 
 namespace solar {
 
-bool Behaviour::IsActiveAndEnabled() const {
-  return enabled && IsAlive() && GetSceneObject().ActiveInHierarchy();
-}
-
 void Behaviour::StartTask(Task task) { GetRuntime().StartTask(std::move(task), Ref<Behaviour>(this)); }
 
 }  // namespace solar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/scene_object.h"
 #include "platform/core/task.h"
 
 namespace solar {
@@ -11,17 +12,22 @@ namespace solar {
 //   Update     every frame while enabled on an active object;
 //   (tasks)    resumable tasks advance between Update and LateUpdate;
 //   LateUpdate every frame after every Update, while enabled on an active object.
+//
+// Only behaviours that override a hook are called for it: the base versions tell the frame loop
+// that the hook is not overridden, so an override must not call them.
 class Behaviour : public Component {
  public:
   bool enabled = true;
 
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { overridesUpdate_ = false; }
+  virtual void LateUpdate() { overridesLateUpdate_ = false; }
 
   bool HasStarted() const { return started_; }
   // Enabled, on an object that is active with all its ancestors.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const {
+    return enabled && IsAlive() && GetSceneObject().ActiveInHierarchy();
+  }
 
   // Runs the task's first step at once; later steps run once per frame. The task ends with this
   // behaviour's scene object.
@@ -30,6 +36,8 @@ class Behaviour : public Component {
  private:
   friend class Runtime;
   bool started_ = false;
+  bool overridesUpdate_ = true;
+  bool overridesLateUpdate_ = true;
 };
 
 }  // namespace solar

@@ -27,9 +27,9 @@ void Runtime::Frame(float deltaSeconds) {
 
   if (readInput) readInput();
   StartPending();
-  RunUpdates(&Behaviour::Update);
+  RunUpdates(&Behaviour::Update, &Behaviour::overridesUpdate_);
   ResumeTasks();
-  RunUpdates(&Behaviour::LateUpdate);
+  RunUpdates(&Behaviour::LateUpdate, &Behaviour::overridesLateUpdate_);
   if (render) render();
 
   if (pendingSceneLoad_) {
@@ -66,7 +66,7 @@ void Runtime::StartPending() {
   pendingStart_.swap(waiting);
 }
 
-void Runtime::RunUpdates(void (Behaviour::*hook)()) {
+void Runtime::RunUpdates(void (Behaviour::*hook)(), bool Behaviour::*overrides) {
   // By index: hooks may add behaviours (which have not started and are skipped) or destroy them.
   const size_t count = behaviours_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -75,7 +75,9 @@ void Runtime::RunUpdates(void (Behaviour::*hook)()) {
       ++destroyedSinceCompaction_;
       continue;
     }
-    if (behaviour->started_ && behaviour->IsActiveAndEnabled()) (behaviour->*hook)();
+    if (behaviour->*overrides && behaviour->started_ && behaviour->IsActiveAndEnabled()) {
+      (behaviour->*hook)();
+    }
   }
 }
 

@@ -61,7 +61,7 @@ class Runtime {
 
   void RegisterBehaviour(Behaviour& behaviour);
   void StartPending();
-  void RunUpdates(void (Behaviour::*hook)());
+  void RunUpdates(void (Behaviour::*hook)(), bool Behaviour::*overrides);
   void ResumeTasks();
   void CompactBehaviours();
 

@@ -14,11 +14,17 @@ SceneObject::~SceneObject() {
   if (IsAlive()) DestroyComponents();
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const Transform* t = &transform_; t != nullptr; t = t->Parent()) {
-    if (!t->GetSceneObject().active_) return false;
-  }
-  return true;
+void SceneObject::SetActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  RefreshActiveInHierarchy();
+}
+
+void SceneObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.Parent();
+  const bool active = active_ && (parent == nullptr || parent->GetSceneObject().activeInHierarchy_);
+  activeInHierarchy_ = active;
+  for (Transform* child : transform_.Children()) child->GetSceneObject().RefreshActiveInHierarchy();
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

@@ -26,8 +26,8 @@ class SceneObject final : public Object {
 
   bool ActiveSelf() const { return active_; }
   // Active itself and every ancestor active.
-  bool ActiveInHierarchy() const;
-  void SetActive(bool active) { active_ = active; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
 
   // Kept when another scene is loaded in place of the current one.
   bool SurvivesSceneLoad() const { return survivesSceneLoad_; }
@@ -87,8 +87,11 @@ class SceneObject final : public Object {
 
  private:
   friend class Scene;
+  friend class Transform;
 
   void Attach(std::unique_ptr<Component> component);
+  // Recomputes the cached hierarchy activity of this object and everything below it.
+  void RefreshActiveInHierarchy();
   void DestroyComponents();
 
   template <class T>
@@ -108,6 +111,7 @@ class SceneObject final : public Object {
   size_t sceneIndex_ = 0;
   std::string name_;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool survivesSceneLoad_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

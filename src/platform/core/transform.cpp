@@ -53,6 +53,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     scene.AddRoot(GetSceneObject());
   }
   MarkWorldDirty();
+  GetSceneObject().RefreshActiveInHierarchy();
 
   if (keepWorld) {
     SetLocalScale(parent != nullptr ? DivideSafely(scale, parent->WorldScale()) : scale);

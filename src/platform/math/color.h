@@ -24,8 +24,8 @@ struct Color {
 // Clamped to [0, 1], so a fade that overshoots its end stays at the end colour.
 constexpr Color Lerp(Color from, Color to, float t) {
   t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-          from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+          from.a + (to.a - from.a) * t};
 }
 
 }  // namespace solar

@@ -10,11 +10,17 @@ namespace {
 constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 constexpr double kRadiansToDegrees = 180.0 / std::numbers::pi;
 
-Quat Negated(Quat q) { return {-q.x, -q.y, -q.z, -q.w}; }
+Quat Negated(Quat q) {
+  return {-q.x, -q.y, -q.z, -q.w};
+}
 
-Quat Scaled(Quat q, float s) { return {q.x * s, q.y * s, q.z * s, q.w * s}; }
+Quat Scaled(Quat q, float s) {
+  return {q.x * s, q.y * s, q.z * s, q.w * s};
+}
 
-Quat Sum(Quat a, Quat b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+Quat Sum(Quat a, Quat b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
 
 // The quaternion of the rotation matrix whose columns are the images of the x, y and z axes,
 // which must be orthonormal and right-handed. Works from the largest of w, x, y, z so that
@@ -60,7 +66,9 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
 }
 
-Quat Quat::Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+Quat Quat::Euler(Vec3 degrees) {
+  return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 Quat Quat::Euler(float xDegrees, float yDegrees, float zDegrees) {
   return AngleAxis(yDegrees, Vec3::Up()) * AngleAxis(xDegrees, Vec3::Right()) *
@@ -119,9 +127,9 @@ Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
   const Vec3 b = to.Normalized();
   if (a == Vec3::Zero() || b == Vec3::Zero()) return Identity();
   const float cosAngle = Dot(a, b);
-  // Rounding leaves a × b slightly off perpendicular to a; for nearly opposite directions that
-  // tilt, divided by the short cross product, would visibly miss the target. Removing the
-  // part along a keeps a's image on the right circle whatever the axis noise.
+  // Rounding leaves a × b slightly out of the plane perpendicular to a. For nearly opposite
+  // directions the cross product is short, so that error tilts the axis enough for the turn
+  // to miss b; removing the part along a avoids it.
   Vec3 axis = Cross(a, b);
   axis -= a * Dot(axis, a);
   const float sinAngle = axis.Length();
@@ -150,8 +158,8 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
     b = Negated(b);
     cosAngle = -cosAngle;
   }
-  // For nearly equal rotations sin(angle) vanishes; a normalised straight blend is then exact
-  // to float precision.
+  // For nearly equal rotations sin(angle) vanishes; a normalised straight blend is then as
+  // good as exact.
   constexpr float kNearlyEqualCos = 0.9995f;
   if (cosAngle > kNearlyEqualCos) {
     return Sum(Scaled(a, 1.0f - t), Scaled(b, t)).Normalized();

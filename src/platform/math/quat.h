@@ -31,8 +31,9 @@ struct Quat {
   static Quat Euler(float xDegrees, float yDegrees, float zDegrees);
 
   // The rotation whose local +z points along forward and whose local +y lies in the plane of
-  // forward and up, on up's side. When forward is parallel to up, the world up (or, failing
-  // that, the world right) stands in for it; a zero forward gives identity.
+  // forward and up, on up's side. When forward is parallel to up the world up is used instead;
+  // when forward is vertical too, local +x stays on the world right, as for a camera pitched
+  // straight up or down. A forward too short to have a direction gives identity.
   static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
 
   // The smallest rotation turning the direction of from into the direction of to. Opposite
@@ -55,13 +56,15 @@ struct Quat {
   Quat Normalized() const;
 };
 
-constexpr float Dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+constexpr float Dot(Quat a, Quat b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 // Hamilton product: (a * b) * v turns v by b first, then by a.
 constexpr Quat operator*(Quat a, Quat b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,  //
+          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,  //
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,  //
           a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 

@@ -41,13 +41,25 @@ struct Vec2 {
   constexpr float SqrLength() const { return x * x + y * y; }
 };
 
-constexpr Vec2 operator+(Vec2 a, Vec2 b) { return a += b; }
-constexpr Vec2 operator-(Vec2 a, Vec2 b) { return a -= b; }
-constexpr Vec2 operator*(Vec2 v, float s) { return v *= s; }
-constexpr Vec2 operator*(float s, Vec2 v) { return v *= s; }
-constexpr Vec2 operator/(Vec2 v, float s) { return v /= s; }
+constexpr Vec2 operator+(Vec2 a, Vec2 b) {
+  return a += b;
+}
+constexpr Vec2 operator-(Vec2 a, Vec2 b) {
+  return a -= b;
+}
+constexpr Vec2 operator*(Vec2 v, float s) {
+  return v *= s;
+}
+constexpr Vec2 operator*(float s, Vec2 v) {
+  return v *= s;
+}
+constexpr Vec2 operator/(Vec2 v, float s) {
+  return v /= s;
+}
 
 // Approximate: true when the two are within sqrt(kEqualSqrDistance) of each other.
-constexpr bool operator==(Vec2 a, Vec2 b) { return (a - b).SqrLength() < Vec2::kEqualSqrDistance; }
+constexpr bool operator==(Vec2 a, Vec2 b) {
+  return (a - b).SqrLength() < Vec2::kEqualSqrDistance;
+}
 
 }  // namespace solar

@@ -4,7 +4,9 @@
 
 namespace solar {
 
-float Vec3::Length() const { return std::sqrt(SqrLength()); }
+float Vec3::Length() const {
+  return std::sqrt(SqrLength());
+}
 
 Vec3 Vec3::Normalized() const {
   const float length = Length();
@@ -12,6 +14,8 @@ Vec3 Vec3::Normalized() const {
   return *this / length;
 }
 
-Vec3 Normalize(Vec3 v) { return v.Normalized(); }
+Vec3 Normalize(Vec3 v) {
+  return v.Normalized();
+}
 
 }  // namespace solar

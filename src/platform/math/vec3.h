@@ -73,16 +73,30 @@ struct Vec3 {
   }
 };
 
-constexpr Vec3 operator+(Vec3 a, Vec3 b) { return a += b; }
-constexpr Vec3 operator-(Vec3 a, Vec3 b) { return a -= b; }
-constexpr Vec3 operator*(Vec3 v, float s) { return v *= s; }
-constexpr Vec3 operator*(float s, Vec3 v) { return v *= s; }
-constexpr Vec3 operator/(Vec3 v, float s) { return v /= s; }
+constexpr Vec3 operator+(Vec3 a, Vec3 b) {
+  return a += b;
+}
+constexpr Vec3 operator-(Vec3 a, Vec3 b) {
+  return a -= b;
+}
+constexpr Vec3 operator*(Vec3 v, float s) {
+  return v *= s;
+}
+constexpr Vec3 operator*(float s, Vec3 v) {
+  return v *= s;
+}
+constexpr Vec3 operator/(Vec3 v, float s) {
+  return v /= s;
+}
 
 // Approximate: true when the two are within sqrt(kEqualSqrDistance) of each other.
-constexpr bool operator==(Vec3 a, Vec3 b) { return (a - b).SqrLength() < Vec3::kEqualSqrDistance; }
+constexpr bool operator==(Vec3 a, Vec3 b) {
+  return (a - b).SqrLength() < Vec3::kEqualSqrDistance;
+}
 
-constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr float Dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // Right-handed: Cross(Right, Up) is Forward.
 constexpr Vec3 Cross(Vec3 a, Vec3 b) {
@@ -90,10 +104,14 @@ constexpr Vec3 Cross(Vec3 a, Vec3 b) {
 }
 
 // Component-wise product, as used to apply a scale.
-constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+constexpr Vec3 Scale(Vec3 a, Vec3 b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
 // Unclamped: t outside [0, 1] extrapolates along the line through a and b.
-constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
 
 Vec3 Normalize(Vec3 v);
 

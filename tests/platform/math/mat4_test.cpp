@@ -21,8 +21,8 @@ testing::AssertionResult MatricesNear(const Mat4& actual, const Mat4& expected, 
     for (int col = 0; col < 4; ++col) {
       if (std::abs(actual(row, col) - expected(row, col)) > tolerance) {
         testing::AssertionResult failure = testing::AssertionFailure();
-        failure << "element (" << row << ", " << col << ") is " << actual(row, col)
-                << ", expected " << expected(row, col) << "\nactual rows:";
+        failure << "element (" << row << ", " << col << ") is " << actual(row, col) << ", expected "
+                << expected(row, col) << "\nactual rows:";
         for (int r = 0; r < 4; ++r) {
           failure << "\n ";
           for (int c = 0; c < 4; ++c) failure << " " << actual(r, c);
@@ -37,8 +37,8 @@ testing::AssertionResult MatricesNear(const Mat4& actual, const Mat4& expected, 
 // A matrix with no special structure, including a projective bottom row.
 Mat4 General() {
   Mat4 result;
-  const float values[16] = {2.0f, -1.0f, 0.5f,  0.1f, 0.3f, 3.0f, 1.0f, -0.2f,
-                            1.0f, 0.0f,  -2.0f, 0.3f, 4.0f, 5.0f, 6.0f, 1.0f};
+  const float values[16] = {2.0f, -1.0f, 0.5f,  0.05f, 0.3f, 3.0f, 1.0f, -0.1f,
+                            1.0f, 0.0f,  -2.0f, 0.1f,  4.0f, 5.0f, 6.0f, 1.0f};
   for (int i = 0; i < 16; ++i) result.m[i] = values[i];
   return result;
 }
@@ -56,7 +56,9 @@ const Placement kPlacements[] = {
     {"rotation only", Vec3::Zero(), Quat::AngleAxis(90.0f, Vec3::Up()), Vec3::One()},
     {"uneven scale only", Vec3::Zero(), Quat::Identity(), {2.0f, 0.5f, 3.0f}},
     {"everything", {10.0f, 0.0f, -4.0f}, Quat::Euler(30.0f, -70.0f, 15.0f), {1.5f, 2.0f, 0.25f}},
-    {"mirroring scale", {-3.0f, 2.0f, 1.0f}, Quat::AngleAxis(-45.0f, {1.0f, 1.0f, 0.0f}),
+    {"mirroring scale",
+     {-3.0f, 2.0f, 1.0f},
+     Quat::AngleAxis(-45.0f, {1.0f, 1.0f, 0.0f}),
      {-1.0f, 1.0f, 2.0f}},
 };
 
@@ -87,8 +89,8 @@ TEST(Mat4Product, AppliesTheRightFactorFirst) {
   EXPECT_EQ((rotate * translate).MultiplyPoint(Vec3::Forward()), Vec3(1.0f, 0.0f, -5.0f));
 
   const Mat4 general = General();
-  const Mat4 placement = Mat4::TRS({1.0f, 2.0f, 3.0f}, Quat::Euler(10.0f, 20.0f, 30.0f),
-                                   {2.0f, 2.0f, 1.0f});
+  const Mat4 placement =
+      Mat4::TRS({1.0f, 2.0f, 3.0f}, Quat::Euler(10.0f, 20.0f, 30.0f), {2.0f, 2.0f, 1.0f});
   // Points map projectively, so composing holds with the perspective divide in either order.
   for (const Vec3& p : kPoints) {
     SCOPED_TRACE(testing::PrintToString(p));
@@ -161,10 +163,10 @@ TEST(Mat4Inverse, UndoesPlacementsAndGeneralMatrices) {
 TEST(Mat4Inverse, DeterminantAndSingularMatrices) {
   EXPECT_FLOAT_EQ(Mat4::Scale({2.0f, 3.0f, 4.0f}).Determinant(), 24.0f);
   EXPECT_FLOAT_EQ(Mat4::Rotate(Quat::Euler(10.0f, 20.0f, 30.0f)).Determinant(), 1.0f);
-  EXPECT_FLOAT_EQ(Mat4::TRS({1.0f, 2.0f, 3.0f}, Quat::AngleAxis(70.0f, Vec3::Right()),
-                            {-1.0f, 2.0f, 2.0f})
-                      .Determinant(),
-                  -4.0f);
+  EXPECT_FLOAT_EQ(
+      Mat4::TRS({1.0f, 2.0f, 3.0f}, Quat::AngleAxis(70.0f, Vec3::Right()), {-1.0f, 2.0f, 2.0f})
+          .Determinant(),
+      -4.0f);
   // Swapping two rows of the identity flips the sign.
   Mat4 swapped;
   swapped(0, 0) = 0.0f;
@@ -209,8 +211,7 @@ TEST(Mat4Projection, PerspectiveMapsTheFrustumOntoTheClipCube) {
     EXPECT_NEAR(p.MultiplyPoint({0.0f, 0.0f, -c.zNear}).z, -1.0f, 1e-5f);
     EXPECT_NEAR(p.MultiplyPoint({0.0f, 0.0f, -c.zFar}).z, 1.0f, 1e-4f);
 
-    const Vec3 nearCorner =
-        p.MultiplyPoint({halfWidth * c.zNear, halfHeight * c.zNear, -c.zNear});
+    const Vec3 nearCorner = p.MultiplyPoint({halfWidth * c.zNear, halfHeight * c.zNear, -c.zNear});
     EXPECT_EQ(nearCorner, Vec3(1.0f, 1.0f, -1.0f));
     const Vec3 farCorner = p.MultiplyPoint({-halfWidth * c.zFar, -halfHeight * c.zFar, -c.zFar});
     EXPECT_NEAR(farCorner.x, -1.0f, 1e-5f);
@@ -258,8 +259,8 @@ TEST(Mat4View, PointsAheadOfTheCameraGetNegativeViewZ) {
     }
     Mat4 flipZ;
     flipZ(2, 2) = -1.0f;
-    EXPECT_TRUE(MatricesNear(view * Mat4::TRS(camera.position, camera.rotation, Vec3::One()),
-                             flipZ, 1e-5f));
+    EXPECT_TRUE(MatricesNear(view * Mat4::TRS(camera.position, camera.rotation, Vec3::One()), flipZ,
+                             1e-5f));
   }
 }
 

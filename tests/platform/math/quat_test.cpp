@@ -20,9 +20,13 @@ namespace {
 
 constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 
-Quat Negated(Quat q) { return {-q.x, -q.y, -q.z, -q.w}; }
+Quat Negated(Quat q) {
+  return {-q.x, -q.y, -q.z, -q.w};
+}
 
-float QuatLength(Quat q) { return std::sqrt(Dot(q, q)); }
+float QuatLength(Quat q) {
+  return std::sqrt(Dot(q, q));
+}
 
 // Angle between two directions, in degrees, computed without going through a quaternion.
 float DegreesBetween(Vec3 a, Vec3 b) {
@@ -52,9 +56,15 @@ TEST(QuatAngleAxis, TurnsByTheRightHandRule) {
       {"30 degrees about up", 30.0f, Vec3::Up(), Vec3::Forward(), {0.5f, 0.0f, 0.8660254f}},
       {"half turn", 180.0f, Vec3::Up(), {1.0f, 2.0f, 3.0f}, {-1.0f, 2.0f, -3.0f}},
       {"axis length does not matter", 90.0f, {0.0f, 5.0f, 0.0f}, Vec3::Forward(), Vec3::Right()},
-      {"third of a turn about the diagonal cycles the axes", 120.0f, {1.0f, 1.0f, 1.0f},
-       Vec3::Right(), Vec3::Up()},
-      {"points on the axis stay", 77.0f, {1.0f, 2.0f, 3.0f}, {2.0f, 4.0f, 6.0f},
+      {"third of a turn about the diagonal cycles the axes",
+       120.0f,
+       {1.0f, 1.0f, 1.0f},
+       Vec3::Right(),
+       Vec3::Up()},
+      {"points on the axis stay",
+       77.0f,
+       {1.0f, 2.0f, 3.0f},
+       {2.0f, 4.0f, 6.0f},
        {2.0f, 4.0f, 6.0f}},
       {"full turn", 360.0f, {0.3f, -1.0f, 0.2f}, {1.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 3.0f}},
   };
@@ -93,27 +103,27 @@ TEST(QuatProduct, LeftFactorAppliesLast) {
 }
 
 TEST(QuatEuler, TurnsAboutZThenXThenYOfTheParentFrame) {
-  const Vec3 angleSets[] = {{0.0f, 0.0f, 0.0f},     {30.0f, 0.0f, 0.0f},   {0.0f, 30.0f, 0.0f},
-                            {0.0f, 0.0f, 30.0f},    {10.0f, 20.0f, 30.0f}, {-45.0f, 120.0f, 75.0f},
-                            {90.0f, 90.0f, 90.0f},  {170.0f, -35.0f, 300.0f},
-                            {400.0f, 5.0f, -200.0f}};
+  const Vec3 angleSets[] = {
+      {0.0f, 0.0f, 0.0f},    {30.0f, 0.0f, 0.0f},      {0.0f, 30.0f, 0.0f},
+      {0.0f, 0.0f, 30.0f},   {10.0f, 20.0f, 30.0f},    {-45.0f, 120.0f, 75.0f},
+      {90.0f, 90.0f, 90.0f}, {170.0f, -35.0f, 300.0f}, {400.0f, 5.0f, -200.0f}};
   for (const Vec3& angles : angleSets) {
     SCOPED_TRACE(testing::PrintToString(angles));
     const Quat euler = Quat::Euler(angles.x, angles.y, angles.z);
     EXPECT_EQ(Quat::Euler(angles), euler);
     for (const Vec3& v : kProbes) {
       SCOPED_TRACE(testing::PrintToString(v));
-      const Vec3 stepwise =
-          Quat::AngleAxis(angles.y, Vec3::Up()) *
-          (Quat::AngleAxis(angles.x, Vec3::Right()) * (Quat::AngleAxis(angles.z, Vec3::Forward()) * v));
+      const Vec3 stepwise = Quat::AngleAxis(angles.y, Vec3::Up()) *
+                            (Quat::AngleAxis(angles.x, Vec3::Right()) *
+                             (Quat::AngleAxis(angles.z, Vec3::Forward()) * v));
       EXPECT_EQ(euler * v, stepwise);
     }
   }
 }
 
 TEST(QuatEuler, HandWorkedCases) {
-  // Each row's expected direction follows the turns by hand; doing the turns in any other order
-  // would give a different answer for that row.
+  // The expected directions follow the turns by hand; the rows mixing two or three turns come
+  // out differently in any other order.
   struct Case {
     const char* name;
     Vec3 angles;
@@ -126,14 +136,20 @@ TEST(QuatEuler, HandWorkedCases) {
       // z: up -> -right; x: stays; y: -right -> forward.
       {"all quarter turns take up to forward", {90.0f, 90.0f, 90.0f}, Vec3::Up(), Vec3::Forward()},
       // z: stays; x: forward -> down; y: stays.
-      {"all quarter turns take forward to down", {90.0f, 90.0f, 90.0f}, Vec3::Forward(),
+      {"all quarter turns take forward to down",
+       {90.0f, 90.0f, 90.0f},
+       Vec3::Forward(),
        -Vec3::Up()},
       {"roll before pitch", {90.0f, 0.0f, 90.0f}, Vec3::Right(), Vec3::Forward()},
       {"roll before yaw", {0.0f, 90.0f, 90.0f}, Vec3::Up(), Vec3::Forward()},
       {"pitch before yaw", {90.0f, 90.0f, 0.0f}, Vec3::Forward(), -Vec3::Up()},
-      {"pitch 30 tips forward down", {30.0f, 0.0f, 0.0f}, Vec3::Forward(),
+      {"pitch 30 tips forward down",
+       {30.0f, 0.0f, 0.0f},
+       Vec3::Forward(),
        {0.0f, -0.5f, 0.8660254f}},
-      {"yaw 30 swings forward right", {0.0f, 30.0f, 0.0f}, Vec3::Forward(),
+      {"yaw 30 swings forward right",
+       {0.0f, 30.0f, 0.0f},
+       Vec3::Forward(),
        {0.5f, 0.0f, 0.8660254f}},
       {"roll 30 lifts right", {0.0f, 0.0f, 30.0f}, Vec3::Right(), {0.8660254f, 0.5f, 0.0f}},
   };
@@ -146,14 +162,31 @@ TEST(QuatEuler, HandWorkedCases) {
 
 TEST(QuatEulerAngles, RoundTripGivesTheSameRotationWithAnglesInRange) {
   const Vec3 angleSets[] = {
-      {0.0f, 0.0f, 0.0f},        {30.0f, 45.0f, 60.0f},   {-30.0f, -45.0f, -60.0f},
-      {10.0f, 200.0f, 300.0f},   {80.0f, 350.0f, 5.0f},   {100.0f, 20.0f, 30.0f},
-      {200.0f, 10.0f, 10.0f},    {45.0f, 180.0f, 270.0f}, {89.0f, 10.0f, 20.0f},
-      {-89.5f, 123.0f, -50.0f},  {0.5f, 0.5f, 0.5f},      {-1e-6f, -1e-6f, -1e-6f},
+      {0.0f, 0.0f, 0.0f},
+      {30.0f, 45.0f, 60.0f},
+      {-30.0f, -45.0f, -60.0f},
+      {10.0f, 200.0f, 300.0f},
+      {80.0f, 350.0f, 5.0f},
+      {100.0f, 20.0f, 30.0f},
+      {200.0f, 10.0f, 10.0f},
+      {45.0f, 180.0f, 270.0f},
+      {89.0f, 10.0f, 20.0f},
+      {-89.5f, 123.0f, -50.0f},
+      {0.5f, 0.5f, 0.5f},
+      {-1e-6f, -1e-6f, -1e-6f},
       {720.0f, -720.0f, 359.9f},
       // At a quarter turn of x only y - z (or y + z) is defined; the rotation must survive.
-      {90.0f, 30.0f, 40.0f},     {-90.0f, 30.0f, 40.0f},  {270.0f, 200.0f, 10.0f},
+      {90.0f, 30.0f, 40.0f},
+      {-90.0f, 30.0f, 40.0f},
+      {270.0f, 200.0f, 10.0f},
+      // Close to the quarter turn, where y and z are poorly conditioned but still matter.
+      {89.99f, 100.0f, 170.0f},
+      {90.01f, 100.0f, 170.0f},
+      {-89.995f, 300.0f, 170.0f},
+      {89.9999f, 10.0f, 200.0f},
   };
+  // Far tighter than operator==, which forgives about 0.16 degrees.
+  constexpr float kToleranceDegrees = 1e-3f;
   for (const Vec3& angles : angleSets) {
     SCOPED_TRACE(testing::PrintToString(angles));
     const Quat q = Quat::Euler(angles);
@@ -162,7 +195,8 @@ TEST(QuatEulerAngles, RoundTripGivesTheSameRotationWithAnglesInRange) {
       EXPECT_GE(back[i], 0.0f) << "component " << i;
       EXPECT_LT(back[i], 360.0f) << "component " << i;
     }
-    EXPECT_EQ(Quat::Euler(back), q) << "angles back " << testing::PrintToString(back);
+    EXPECT_LT(Quat::Angle(Quat::Euler(back), q), kToleranceDegrees)
+        << "angles back " << testing::PrintToString(back);
   }
 }
 
@@ -238,8 +272,8 @@ TEST(QuatNormalized, GivesUnitLengthAndTheSameRotation) {
   const Quat unit = Quat::Euler(15.0f, -80.0f, 33.0f);
   for (const float factor : {0.01f, 0.5f, 7.0f}) {
     SCOPED_TRACE(factor);
-    const Quat n = Quat{unit.x * factor, unit.y * factor, unit.z * factor, unit.w * factor}
-                       .Normalized();
+    const Quat n =
+        Quat{unit.x * factor, unit.y * factor, unit.z * factor, unit.w * factor}.Normalized();
     EXPECT_NEAR(QuatLength(n), 1.0f, 1e-6f);
     EXPECT_GT(Dot(n, unit), 0.999999f);
   }
@@ -263,6 +297,7 @@ TEST(QuatLookRotation, ForwardMapsToTheDirectionAndUpStaysOnUpsSide) {
       {"up not perpendicular to forward", {1.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 0.0f}},
       {"rolled onto the side", Vec3::Forward(), Vec3::Right()},
       {"nearly straight up", {0.0f, 1.0f, 0.01f}, Vec3::Up()},
+      {"up nearly along an oblique forward", {1.0f, 2.0f, 3.0f}, {1.0001f, 2.0f, 3.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,6 +314,23 @@ TEST(QuatLookRotation, ForwardMapsToTheDirectionAndUpStaysOnUpsSide) {
   EXPECT_EQ(Quat::LookRotation(Vec3::Right()), Quat::AngleAxis(90.0f, Vec3::Up()));
   EXPECT_EQ(Quat::LookRotation(Vec3::Forward(), Vec3::Right()),
             Quat::AngleAxis(-90.0f, Vec3::Forward()));
+}
+
+TEST(QuatLookRotation, RecoversARotationFromItsForwardAndUp) {
+  // Large turns about each axis make a different one of w, x, y, z the largest component.
+  const Quat rotations[] = {
+      Quat::Identity(),
+      Quat::Euler(10.0f, 20.0f, 30.0f),
+      Quat::AngleAxis(150.0f, Vec3::Right()),
+      Quat::AngleAxis(150.0f, Vec3::Up()),
+      Quat::AngleAxis(150.0f, Vec3::Forward()),
+      Quat::AngleAxis(170.0f, {1.0f, 1.0f, 1.0f}),
+      Quat::AngleAxis(-130.0f, {1.0f, -2.0f, 0.5f}),
+  };
+  for (const Quat& q : rotations) {
+    SCOPED_TRACE(testing::PrintToString(q));
+    EXPECT_EQ(Quat::LookRotation(q * Vec3::Forward(), q * Vec3::Up()), q);
+  }
 }
 
 TEST(QuatLookRotation, ForwardAlongUpStillLooksThatWay) {
@@ -321,6 +373,9 @@ TEST(QuatFromToRotation, TurnsFromOntoToByTheSmallestAngle) {
       {"opposite along x", Vec3::Right(), -Vec3::Right()},
       {"opposite along y", Vec3::Up(), {0.0f, -3.0f, 0.0f}},
       {"opposite, general", {1.0f, 2.0f, 3.0f}, {-2.0f, -4.0f, -6.0f}},
+      // The cross product is short and its rounding error relatively large here.
+      {"nearly opposite, oblique", {1.0f, 2.0f, 3.0f}, {-1.0f, -2.0002f, -3.0f}},
+      {"nearly opposite, small", {0.3f, -0.7f, 0.2f}, {-0.3f, 0.7001f, -0.2f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -391,7 +446,7 @@ TEST(QuatAngle, IsTheAngleOfTheRelativeRotation) {
     float degrees;
     float expected;
   };
-  const Case cases[] = {{0.0f, 0.0f},     {0.01f, 0.01f},   {1.0f, 1.0f},   {45.0f, 45.0f},
+  const Case cases[] = {{0.0f, 0.0f},     {0.01f, 0.01f},   {1.0f, 1.0f},    {45.0f, 45.0f},
                         {179.0f, 179.0f}, {180.0f, 180.0f}, {270.0f, 90.0f}, {-30.0f, 30.0f}};
   const Quat base = Quat::Euler(25.0f, -40.0f, 70.0f);
   const Vec3 axis{2.0f, -1.0f, 0.5f};

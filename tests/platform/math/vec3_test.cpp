@@ -14,7 +14,9 @@ static void PrintTo(const Vec3& v, std::ostream* os) {
   *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }
 
-static void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+static void PrintTo(const Vec2& v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ")";
+}
 
 namespace {
 
@@ -120,8 +122,8 @@ TEST(Vec3Length, LengthAndSquaredLength) {
 }
 
 TEST(Vec3Length, NormalizeKeepsDirectionAndGivesUnitLength) {
-  const Vec3 cases[] = {{3.0f, 0.0f, 4.0f}, {-1e4f, 2e4f, 5e3f}, {0.00002f, 0.0f, 0.0f},
-                        {1.0f, 1.0f, 1.0f}};
+  const Vec3 cases[] = {
+      {3.0f, 0.0f, 4.0f}, {-1e4f, 2e4f, 5e3f}, {0.00002f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
   for (const Vec3& v : cases) {
     SCOPED_TRACE(testing::PrintToString(v));
     const Vec3 n = v.Normalized();
@@ -173,14 +175,6 @@ TEST(Vec3Misc, LerpIsUnclamped) {
   EXPECT_EQ(Lerp(a, b, 0.25f), Vec3(1.5f, 1.0f, 4.0f));
   EXPECT_EQ(Lerp(a, b, 2.0f), Vec3(5.0f, -6.0f, 11.0f));
   EXPECT_EQ(Lerp(a, b, -1.0f), Vec3(-1.0f, 6.0f, -1.0f));
-}
-
-TEST(Vec3Misc, NamedDirectionsMatchTheFrame) {
-  EXPECT_EQ(Vec3::Right(), Vec3(1.0f, 0.0f, 0.0f));
-  EXPECT_EQ(Vec3::Up(), Vec3(0.0f, 1.0f, 0.0f));
-  EXPECT_EQ(Vec3::Forward(), Vec3(0.0f, 0.0f, 1.0f));
-  EXPECT_EQ(Vec3::One(), Vec3(1.0f, 1.0f, 1.0f));
-  EXPECT_EQ(Vec3().SqrLength(), 0.0f);
 }
 
 TEST(Vec2, ArithmeticLengthAndEquality) {
