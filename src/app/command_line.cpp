@@ -22,34 +22,26 @@ const char* CommandLine::Usage() {
   return "usage: solar [--scene PATH] [--resources DIR] [--data FILE] [--seed N]\n"
          "             [--headless [--frames N] [--dt S]]\n"
          "             [--print-messages] [--print-state] [--dump FILE]\n"
-         "       solar --check-data FILE\n";
+         "       solar --check-data FILE\n"
+         "       solar --help\n";
 }
 
 std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::string>& args) {
   Options options;
   using Setter = std::function<std::optional<std::string>(const std::string&)>;
   // Options that take a value; each setter returns an error text or nothing.
+  auto text = [](auto& field) {
+    return [&field](const std::string& v) -> std::optional<std::string> {
+      field = v;
+      return std::nullopt;
+    };
+  };
   const std::map<std::string, Setter> valued = {
-      {"--scene", [&](const std::string& v) -> std::optional<std::string> {
-         options.scene = v;
-         return std::nullopt;
-       }},
-      {"--resources", [&](const std::string& v) -> std::optional<std::string> {
-         options.resources = v;
-         return std::nullopt;
-       }},
-      {"--data", [&](const std::string& v) -> std::optional<std::string> {
-         options.data = v;
-         return std::nullopt;
-       }},
-      {"--dump", [&](const std::string& v) -> std::optional<std::string> {
-         options.dump = v;
-         return std::nullopt;
-       }},
-      {"--check-data", [&](const std::string& v) -> std::optional<std::string> {
-         options.checkData = v;
-         return std::nullopt;
-       }},
+      {"--scene", text(options.scene)},
+      {"--resources", text(options.resources)},
+      {"--data", text(options.data)},
+      {"--dump", text(options.dump)},
+      {"--check-data", text(options.checkData)},
       {"--seed", [&](const std::string& v) -> std::optional<std::string> {
          options.seed = ParseNumber<uint32_t>(v);
          if (!options.seed) return "--seed takes a whole number from 0 to 4294967295";
@@ -74,6 +66,8 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--headless", &options.headless},
       {"--print-messages", &options.printMessages},
       {"--print-state", &options.printState},
+      {"--help", &options.help},
+      {"-h", &options.help},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {

@@ -21,6 +21,7 @@ struct Options {
   bool printState = false;
   std::optional<std::string> dump;
   std::optional<std::string> checkData;
+  bool help = false;
 };
 
 struct UsageError {

@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Options& options = std::get<Options>(parsed);
+  if (options.help) {
+    std::cout << CommandLine::Usage();
+    return 0;
+  }
 
   if (options.checkData) return DataChecker::CheckFile(*options.checkData, std::cout, std::cerr);
 

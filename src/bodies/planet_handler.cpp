@@ -127,10 +127,10 @@ void PlanetHandler::ResetPlanet() {
 
 void PlanetHandler::ResolveParent(SceneObject& root) {
   Parent = &root;
-  if (ParentName.empty()) return;
   SceneObject& self = GetSceneObject();
+  // A body never orbits itself, whatever its record says, not even a namesake of itself.
+  if (ParentName.empty() || ParentName == self.Name()) return;
   auto matches = [&](SceneObject& candidate) {
-    // A body never orbits itself, whatever its record says.
     return &candidate != &self && candidate.Name() == ParentName && candidate.ActiveInHierarchy() &&
            candidate.GetComponent<PlanetHandler>() != nullptr;
   };
@@ -169,7 +169,12 @@ void PlanetHandler::CreateAsteroids() {
 }
 
 PlanetHandler* PlanetHandler::roundAbout() {
-  if (!_roundAbout && Parent) _roundAbout = Parent->GetComponent<PlanetHandler>();
+  // Kept while the body orbits the same object; a new parent is looked up again.
+  if (!Parent) {
+    _roundAbout.Reset();
+  } else if (!_roundAbout || &_roundAbout->GetSceneObject() != Parent.Get()) {
+    _roundAbout = Parent->GetComponent<PlanetHandler>();
+  }
   return _roundAbout.Get();
 }
 

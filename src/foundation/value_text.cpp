@@ -8,9 +8,12 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
-// from_chars takes no leading "+"; the text format allows one.
+// from_chars takes no leading "+"; the text format allows one sign, so a "+" followed by a
+// second sign gives the empty text, which reads as no number.
 std::string_view WithoutPlus(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() != '+') return text;
+  text.remove_prefix(1);
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) return {};
   return text;
 }
 

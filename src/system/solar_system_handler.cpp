@@ -91,11 +91,13 @@ std::pair<Ref<SceneObject>, Ref<PlanetHandler>> SolarSystemHandler::CreateRecord
 Task SolarSystemHandler::GeneratePlanets(std::string) {
   LogOut("Loading system data...");
   GenerateByFile = false;
-  const std::string* text = GetRuntime().Resources().Text("SolarSystemData");
-  if (text == nullptr) {
+  const std::string* stored = GetRuntime().Resources().Text("SolarSystemData");
+  if (stored == nullptr) {
     LogOut("No system data: the resource \"SolarSystemData\" is missing.");
     co_return;
   }
+  // The task's own copy: the store may serve another text while the load runs.
+  const std::string text = *stored;
   co_yield NextFrame{};
 
   int32_t recordCounter = 1;
@@ -105,7 +107,7 @@ Task SolarSystemHandler::GeneratePlanets(std::string) {
 
   LogOut("Generate objects... " + std::to_string(recordCounter));
   auto [object, body] = CreateRecord();
-  LineReader reader(*text);
+  LineReader reader(text);
   std::string_view line;
   // A text without "END" ends where the text ends.
   bool more = reader.Next(line);
