@@ -169,12 +169,9 @@ void PlanetHandler::CreateAsteroids() {
 }
 
 PlanetHandler* PlanetHandler::roundAbout() {
-  // Kept while the body orbits the same object; a new parent is looked up again.
-  if (!Parent) {
-    _roundAbout.Reset();
-  } else if (!_roundAbout || &_roundAbout->GetSceneObject() != Parent.Get()) {
-    _roundAbout = Parent->GetComponent<PlanetHandler>();
-  }
+  // Found once and kept: a body keeps the parent it was built with (ResetPlanet never changes a
+  // set Parent), so the first answer stays right.
+  if (!_roundAbout && Parent) _roundAbout = Parent->GetComponent<PlanetHandler>();
   return _roundAbout.Get();
 }
 

@@ -10,7 +10,7 @@ namespace solar {
 // The number forms of the parameter text: "." as decimal point whatever the locale, blanks
 // around a number allowed, at most seven significant digits written.
 
-// Float text: up to seven significant digits, trailing zeros dropped, exponent form below 1e-5
+// Float text: up to seven significant digits, trailing zeros dropped, exponent form below 1e-4
 // and from 1e7 up.
 std::string FormatFloat(float value);
 

@@ -1,1 +1,156 @@
-// Tests are added here.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace solar {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, NoArgumentsGiveTheDefaults) {
+  const auto parsed = CommandLine::Parse({});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+  const Options& o = std::get<Options>(parsed);
+  EXPECT_EQ(o.scene, "Solar/Scenes/Main");
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.dt, 1.0f / 60.0f);
+  EXPECT_FALSE(o.resources.has_value());
+  EXPECT_FALSE(o.data.has_value());
+  EXPECT_FALSE(o.seed.has_value());
+  EXPECT_FALSE(o.headless);
+  EXPECT_FALSE(o.printMessages);
+  EXPECT_FALSE(o.printState);
+  EXPECT_FALSE(o.dump.has_value());
+  EXPECT_FALSE(o.checkData.has_value());
+  EXPECT_FALSE(o.help);
+}
+
+struct OptionRow {
+  const char* name;
+  Args args;
+  // Puts into the defaults what the arguments should change.
+  std::function<void(Options&)> expect;
+};
+
+// Options compared field by field, so that an option that sets the wrong field shows.
+void ExpectSameOptions(const Options& actual, const Options& expected) {
+  EXPECT_EQ(actual.scene, expected.scene);
+  EXPECT_EQ(actual.resources, expected.resources);
+  EXPECT_EQ(actual.data, expected.data);
+  EXPECT_EQ(actual.seed, expected.seed);
+  EXPECT_EQ(actual.headless, expected.headless);
+  EXPECT_EQ(actual.frames, expected.frames);
+  EXPECT_EQ(actual.dt, expected.dt);
+  EXPECT_EQ(actual.printMessages, expected.printMessages);
+  EXPECT_EQ(actual.printState, expected.printState);
+  EXPECT_EQ(actual.dump, expected.dump);
+  EXPECT_EQ(actual.checkData, expected.checkData);
+  EXPECT_EQ(actual.help, expected.help);
+}
+
+class OptionTest : public ::testing::TestWithParam<OptionRow> {};
+
+TEST_P(OptionTest, SetsItsFieldOnly) {
+  const auto parsed = CommandLine::Parse(GetParam().args);
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<UsageError>(parsed).message;
+  Options expected;
+  GetParam().expect(expected);
+  ExpectSameOptions(std::get<Options>(parsed), expected);
+}
+
+const OptionRow kOptionRows[] = {
+    {"scene",
+     {"--scene", "Solar/Scenes/Other"},
+     [](Options& o) { o.scene = "Solar/Scenes/Other"; }},
+    {"resources", {"--resources", "/tmp/res"}, [](Options& o) { o.resources = "/tmp/res"; }},
+    {"data", {"--data", "system.txt"}, [](Options& o) { o.data = "system.txt"; }},
+    {"seed", {"--seed", "42"}, [](Options& o) { o.seed = 42u; }},
+    {"seed_zero", {"--seed", "0"}, [](Options& o) { o.seed = 0u; }},
+    {"seed_largest", {"--seed", "4294967295"}, [](Options& o) { o.seed = 4294967295u; }},
+    {"headless", {"--headless"}, [](Options& o) { o.headless = true; }},
+    {"frames", {"--frames", "300"}, [](Options& o) { o.frames = 300; }},
+    {"frames_zero", {"--frames", "0"}, [](Options& o) { o.frames = 0; }},
+    {"dt", {"--dt", "0.5"}, [](Options& o) { o.dt = 0.5f; }},
+    {"dt_exponent", {"--dt", "1e-3"}, [](Options& o) { o.dt = 0.001f; }},
+    {"print_messages", {"--print-messages"}, [](Options& o) { o.printMessages = true; }},
+    {"print_state", {"--print-state"}, [](Options& o) { o.printState = true; }},
+    {"dump", {"--dump", "out.txt"}, [](Options& o) { o.dump = "out.txt"; }},
+    {"check_data", {"--check-data", "in.txt"}, [](Options& o) { o.checkData = "in.txt"; }},
+    {"help", {"--help"}, [](Options& o) { o.help = true; }},
+    {"help_short", {"-h"}, [](Options& o) { o.help = true; }},
+    {"all_together",
+     {"--headless", "--frames", "5", "--dt", "0.25", "--seed", "7", "--print-state", "--data",
+      "d.txt", "--print-messages", "--dump", "o.txt", "--resources", "r", "--scene", "S"},
+     [](Options& o) {
+       o.headless = true;
+       o.frames = 5;
+       o.dt = 0.25f;
+       o.seed = 7u;
+       o.printState = true;
+       o.data = "d.txt";
+       o.printMessages = true;
+       o.dump = "o.txt";
+       o.resources = "r";
+       o.scene = "S";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, OptionTest, ::testing::ValuesIn(kOptionRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct ErrorRow {
+  const char* name;
+  Args args;
+};
+
+class UsageErrorTest : public ::testing::TestWithParam<ErrorRow> {};
+
+TEST_P(UsageErrorTest, IsRejectedWithAMessage) {
+  const auto parsed = CommandLine::Parse(GetParam().args);
+  ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+  EXPECT_FALSE(std::get<UsageError>(parsed).message.empty());
+}
+
+const ErrorRow kErrorRows[] = {
+    {"unknown_option", {"--window"}},
+    {"unknown_option_after_good_ones", {"--headless", "--frames", "3", "--fast"}},
+    {"plain_word", {"scene"}},
+    {"single_dash", {"-x"}},
+    {"option_in_upper_case", {"--HEADLESS"}},
+    {"empty_argument", {""}},
+    {"scene_without_value", {"--scene"}},
+    {"resources_without_value", {"--resources"}},
+    {"data_without_value", {"--data"}},
+    {"dump_without_value", {"--dump"}},
+    {"check_data_without_value", {"--check-data"}},
+    {"seed_without_value", {"--seed"}},
+    {"frames_without_value", {"--headless", "--frames"}},
+    {"dt_without_value", {"--dt"}},
+    {"frames_negative", {"--frames", "-1"}},
+    {"frames_letters", {"--frames", "ten"}},
+    {"frames_trailing_letters", {"--frames", "10x"}},
+    {"frames_fraction", {"--frames", "1.5"}},
+    {"frames_too_big", {"--frames", "99999999999"}},
+    {"frames_empty", {"--frames", ""}},
+    {"dt_zero", {"--dt", "0"}},
+    {"dt_negative", {"--dt", "-0.01"}},
+    {"dt_nan", {"--dt", "nan"}},
+    {"dt_infinite", {"--dt", "inf"}},
+    {"dt_letters", {"--dt", "fast"}},
+    {"seed_negative", {"--seed", "-1"}},
+    {"seed_too_big", {"--seed", "4294967296"}},
+    {"seed_far_too_big", {"--seed", "99999999999999999999"}},
+    {"seed_letters", {"--seed", "abc"}},
+    {"seed_fraction", {"--seed", "1.5"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, UsageErrorTest, ::testing::ValuesIn(kErrorRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace solar

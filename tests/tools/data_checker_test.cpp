@@ -1,1 +1,263 @@
-// Tests are added here.
+#include "data_checker/data_checker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bodies/planet_handler.h"
+#include "support/temp_dir.h"
+#include "support/test_world.h"
+#include "system/solar_system_handler.h"
+
+namespace solar {
+namespace {
+
+using testing::TempDir;
+using testing::TestWorld;
+
+struct Reported {
+  int line;
+  std::string reason;
+  std::string text;
+};
+
+// Runs the checker and reads its report back, failing on any line not of the report's form.
+std::vector<Reported> Check(const std::string& text, int* returned = nullptr) {
+  std::ostringstream out;
+  const int count = DataChecker::Check(text, out);
+  if (returned != nullptr) *returned = count;
+  std::vector<Reported> problems;
+  const std::regex form(R"(line (\d+): (.+)  \| (.*))");
+  std::istringstream lines(out.str());
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::smatch match;
+    if (!std::regex_match(line, match, form)) {
+      ADD_FAILURE() << "not a report line: " << line;
+      continue;
+    }
+    problems.push_back({std::stoi(match[1]), match[2], match[3]});
+  }
+  EXPECT_EQ(count, static_cast<int>(problems.size())) << out.str();
+  return problems;
+}
+
+std::string Report(const std::vector<Reported>& problems) {
+  std::string text;
+  for (const Reported& p : problems) {
+    text += "line " + std::to_string(p.line) + ": " + p.reason + "  | " + p.text + "\n";
+  }
+  return text;
+}
+
+struct Expected {
+  int line;
+  std::string text;       // the offending line, as written
+  std::string reasonHas;  // a word the reason must name, or empty
+};
+
+struct CheckRow {
+  const char* name;
+  std::string text;
+  std::vector<Expected> problems;
+};
+
+class DataCheckerTest : public ::testing::TestWithParam<CheckRow> {};
+
+TEST_P(DataCheckerTest, ReportsEachProblemWithItsLine) {
+  int returned = -1;
+  std::vector<Reported> problems = Check(GetParam().text, &returned);
+  // Rows list problems by line; the report's own order is free.
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const Reported& a, const Reported& b) { return a.line < b.line; });
+  ASSERT_EQ(problems.size(), GetParam().problems.size()) << Report(problems);
+  EXPECT_EQ(returned, static_cast<int>(GetParam().problems.size()));
+  for (size_t i = 0; i < problems.size(); ++i) {
+    const Expected& expected = GetParam().problems[i];
+    SCOPED_TRACE(Report({problems[i]}));
+    EXPECT_EQ(problems[i].line, expected.line);
+    EXPECT_EQ(problems[i].text, expected.text);
+    EXPECT_FALSE(problems[i].reason.empty());
+    if (!expected.reasonHas.empty()) {
+      EXPECT_NE(problems[i].reason.find(expected.reasonHas), std::string::npos);
+    }
+  }
+}
+
+const std::string kSun = "Name=Sun\nCategory=Star\nRadius=695.7\nCREATE\n";
+
+const CheckRow kCheckRows[] = {
+    // Clean descriptions.
+    {"clean_system",
+     "Name=Sun\nCategory=Star\nRadius=695.7\nAxialTilt=0,0,7.25\nRotation=25.38\n"
+     "MaterialName=Star\nDefaultMaterialName=MaterialDefault\nResulutionType=HI\nCREATE\n"
+     "\n"
+     "Name=Earth\nParent=Sun\nDistant=149600\nPeriod=365.25\nDirection=3,0,-7\n"
+     "AsteroidaCount=0\nCREATE\n"
+     "Name=Moon\nParent=Earth\nDistant=384.4\nCREATE\n"
+     "END\n",
+     {}},
+    {"clean_with_crlf_blanks_and_byte_order_mark",
+     "\xEF\xBB\xBFName=Sun\r\n  Radius  = 695.7 \r\n\t\r\nAxialTilt= 0 , 0 , 7.25\r\nCREATE\r\n"
+     "END\r\n\r\n  \r\n",
+     {}},
+    {"clean_top_level_body_naming_the_root", "Name=Sun\nParent=SolarSystem\nCREATE\nEND\n", {}},
+    {"clean_without_end", kSun + "Name=Earth\nParent=Sun\nCREATE\n", {}},
+    {"clean_empty_text", "", {}},
+    // Keys.
+    {"unknown_key",
+     kSun + "Name=Earth\nColour=blue\nCREATE\nEND\n",
+     {{6, "Colour=blue", "Colour"}}},
+    {"key_in_the_wrong_case", "Name=Sun\nradius=5\nCREATE\nEND\n", {{2, "radius=5", "Radius"}}},
+    {"key_with_a_blank_inside", "Name=Sun\nRa dius=5\nCREATE\nEND\n", {{2, "Ra dius=5", ""}}},
+    {"key_without_equals", "Name=Sun\nRadius\nCREATE\nEND\n", {{2, "Radius", "Radius"}}},
+    {"name_without_equals", "Name\nRadius=1\nCREATE\nEND\n", {{1, "Name", "Name"}}},
+    {"empty_value", "Name=Sun\nCategory=\nCREATE\nEND\n", {{2, "Category=", "Category"}}},
+    {"empty_number", "Name=Sun\nRadius=\nCREATE\nEND\n", {{2, "Radius=", "Radius"}}},
+    {"second_equals",
+     "Name=Sun\nCategory=Star=Dwarf\nCREATE\nEND\n",
+     {{2, "Category=Star=Dwarf", "Star"}}},
+    // Values.
+    {"float_letters", "Name=Sun\nRadius=big\nCREATE\nEND\n", {{2, "Radius=big", "big"}}},
+    {"float_nan", "Name=Sun\nDistant=nan\nCREATE\nEND\n", {{2, "Distant=nan", ""}}},
+    {"float_out_of_range", "Name=Sun\nPeriod=1e39\nCREATE\nEND\n", {{2, "Period=1e39", ""}}},
+    {"float_comma_decimal", "Name=Sun\nRadius=6,371\nCREATE\nEND\n", {{2, "Radius=6,371", ""}}},
+    {"float_two_signs", "Name=Sun\nRotation=+-1\nCREATE\nEND\n", {{2, "Rotation=+-1", ""}}},
+    {"integer_with_fraction",
+     "Name=Belt\nAsteroidaCount=1.5\nCREATE\nEND\n",
+     {{2, "AsteroidaCount=1.5", ""}}},
+    {"integer_too_big",
+     "Name=Belt\nAsteroidaCountRnd=99999999999\nCREATE\nEND\n",
+     {{2, "AsteroidaCountRnd=99999999999", ""}}},
+    {"level_wrong_case",
+     "Name=Sun\nResulutionType=hi\nCREATE\nEND\n",
+     {{2, "ResulutionType=hi", ""}}},
+    {"level_with_blank",
+     "Name=Sun\nDefaultMobileResulutionType=HI \nCREATE\nEND\n",
+     {{2, "DefaultMobileResulutionType=HI ", ""}}},
+    {"vector_component_not_a_number",
+     "Name=Sun\nAxialTilt=0,x,7\nCREATE\nEND\n",
+     {{2, "AxialTilt=0,x,7", ""}}},
+    {"vector_two_components", "Name=Sun\nDirection=1,2\nCREATE\nEND\n", {{2, "Direction=1,2", ""}}},
+    {"vector_four_components",
+     "Name=Sun\nPeriodDirection=0,1,0,1\nCREATE\nEND\n",
+     {{2, "PeriodDirection=0,1,0,1", ""}}},
+    // Markers.
+    {"end_with_a_blank", "Name=Sun\nEND \nCREATE\nEND\n", {{2, "END ", ""}}},
+    {"end_after_a_blank", "Name=Sun\n END\nCREATE\nEND\n", {{2, " END", ""}}},
+    {"end_in_lower_case", "Name=Sun\nend\nCREATE\nEND\n", {{2, "end", ""}}},
+    {"create_with_a_blank", "Name=Sun\nCREATE \nCREATE\nEND\n", {{2, "CREATE ", ""}}},
+    {"create_in_mixed_case", "Name=Sun\nCreate\nCREATE\nEND\n", {{2, "Create", ""}}},
+    // Parents.
+    {"parent_defined_later",
+     "Name=Moon\nParent=Earth\nCREATE\nName=Earth\nCREATE\nEND\n",
+     {{2, "Parent=Earth", "Earth"}}},
+    {"parent_never_defined",
+     kSun + "Name=Earth\nParent=Vulcan\nCREATE\nEND\n",
+     {{6, "Parent=Vulcan", "Vulcan"}}},
+    {"parent_with_a_blank",
+     kSun + "Name=Earth\nParent= Sun\nCREATE\nEND\n",
+     {{6, "Parent= Sun", ""}}},
+    {"parent_named_only_after_end",
+     kSun + "Name=Earth\nParent=Mars\nCREATE\nEND\nName=Mars\nCREATE\n",
+     {{6, "Parent=Mars", "Mars"}, {9, "Name=Mars", ""}}},
+    {"parent_is_itself", "Name=Sun\nParent=Sun\nCREATE\nEND\n", {{2, "Parent=Sun", ""}}},
+    {"parent_is_itself_named_later",
+     "Parent=Sun\nName=Sun\nCREATE\nEND\n",
+     {{1, "Parent=Sun", ""}}},
+    // Records.
+    {"duplicate_name", kSun + "Name=Sun\nRadius=2\nCREATE\nEND\n", {{7, "CREATE", "Sun"}}},
+    {"record_open_at_end", kSun + "Name=Earth\nRadius=2\nEND\n", {{5, "Name=Earth", ""}}},
+    {"record_open_at_the_end_of_the_text", kSun + "Name=Earth\nRadius=2", {{5, "Name=Earth", ""}}},
+    {"text_after_end", kSun + "END\n\nName=Earth\nCREATE\n", {{7, "Name=Earth", ""}}},
+    // Counting lines.
+    {"lines_counted_across_blank_lines_and_crlf",
+     "\r\n\r\nName=Sun\r\n\r\nradius=5\r\nCREATE\r\n",
+     {{5, "radius=5", "Radius"}}},
+    {"several_problems",
+     "Name=Sun\nRadius=x\nCREATE\nName=Earth\nParent=Nowhere\nColour=blue\nCREATE\nEND\n",
+     {{2, "Radius=x", ""}, {5, "Parent=Nowhere", "Nowhere"}, {6, "Colour=blue", ""}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, DataCheckerTest, ::testing::ValuesIn(kCheckRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DataChecker, AVectorWithNoNumberAtAllIsReportedOnItsLine) {
+  const std::vector<Reported> problems = Check("Name=Sun\nAxialTilt=a,b\nCREATE\nEND\n");
+  ASSERT_FALSE(problems.empty());
+  for (const Reported& problem : problems) {
+    EXPECT_EQ(problem.line, 2);
+    EXPECT_EQ(problem.text, "AxialTilt=a,b");
+  }
+}
+
+TEST(DataChecker, ARecordWrittenByTheProgramIsClean) {
+  TestWorld world;
+  world.SetSystemData(
+      "Name=Sun\nCategory=Star\nRadius=695.7\nCREATE\n"
+      "Name=Earth\nParent=Sun\nRadius=6.371\nDistant=149600\nPeriod=365.25\nCREATE\n"
+      "Name=Moon\nParent=Earth\nDistant=384.4\nCREATE\n"
+      "Name=Belt\nCategory=AsteroidField\nParent=Sun\nCREATE\nEND\n");
+  SolarSystemHandler& root = world.AddSystemRoot();
+  world.Step(20);
+  std::string dump;
+  int bodies = 0;
+  for (PlanetHandler* body : root.GetSceneObject().GetComponentsInChildren<PlanetHandler>()) {
+    dump += body->GetPlanetData() + "CREATE\r\n";
+    ++bodies;
+  }
+  dump += "END\r\n";
+  ASSERT_EQ(bodies, 4);
+  ASSERT_NE(dump.find("Parent=SolarSystem\r\n"), std::string::npos) << dump;
+  const std::vector<Reported> problems = Check(dump);
+  EXPECT_TRUE(problems.empty()) << Report(problems) << dump;
+}
+
+TEST(DataChecker, TheShippedDescriptionIsClean) {
+  const std::filesystem::path asset =
+      (std::filesystem::path(SOLAR_TEST_DATA_DIR) / ".." / ".." / "assets" / "SolarSystemData.txt")
+          .lexically_normal();
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(DataChecker::CheckFile(asset.string(), out, err), 0) << out.str() << err.str();
+  EXPECT_EQ(err.str(), "");
+}
+
+class CheckFileTest : public ::testing::Test {
+ protected:
+  int CheckFile(const std::filesystem::path& path) {
+    out.str("");
+    err.str("");
+    return DataChecker::CheckFile(path.string(), out, err);
+  }
+
+  TempDir dir;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(CheckFileTest, CleanFileGivesZeroAndAProblemGivesOne) {
+  EXPECT_EQ(CheckFile(dir.Write("clean.txt", "Name=Sun\nRadius=1\nCREATE\nEND\n")), 0);
+  EXPECT_EQ(out.str().find("line "), std::string::npos) << out.str();
+
+  EXPECT_EQ(CheckFile(dir.Write("faulty.txt", "Name=Sun\nradius=1\nCREATE\nEND\n")), 1);
+  EXPECT_NE(out.str().find("line 2: "), std::string::npos) << out.str();
+}
+
+TEST_F(CheckFileTest, AnUnreadablePathGivesOneWithAReason) {
+  const std::filesystem::path folder = dir.Path() / "folder";
+  std::filesystem::create_directory(folder);
+  for (const std::filesystem::path& path : {dir.Path() / "missing.txt", folder}) {
+    SCOPED_TRACE(path.string());
+    EXPECT_EQ(CheckFile(path), 1);
+    EXPECT_NE(err.str().find(path.string()), std::string::npos) << err.str();
+  }
+}
+
+}  // namespace
+}  // namespace solar

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -249,6 +250,12 @@ int DataChecker::Check(std::string_view text, std::ostream& out) {
 }
 
 int DataChecker::CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
+  // A folder opens like a file but reads as nothing, which would pass for a clean description.
+  std::error_code folderError;
+  if (std::filesystem::is_directory(path, folderError)) {
+    err << "solar: cannot read " << path << ": " << std::strerror(EISDIR) << '\n';
+    return 1;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     err << "solar: cannot read " << path << ": " << std::strerror(errno) << '\n';

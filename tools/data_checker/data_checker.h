@@ -11,7 +11,7 @@ namespace solar {
 // writing a description can see what did not take.
 class DataChecker {
  public:
-  // Writes one line per problem, "LINE: reason: text", to out. Returns the number of problems.
+  // Writes one line per problem, "line N: reason  | text", to out. Returns the number of problems.
   static int Check(std::string_view text, std::ostream& out);
   // Checks a file. Exit code: 0 when clean, 1 when there are problems or the file is unreadable
   // (the reason goes to err).

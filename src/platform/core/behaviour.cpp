@@ -5,6 +5,10 @@
 
 namespace solar {
 
-void Behaviour::StartTask(Task task) { GetRuntime().StartTask(std::move(task), Ref<Behaviour>(this)); }
+void Behaviour::StartTask(Task task) {
+  // A destroyed behaviour has no object left for the task to end with: the task never runs.
+  if (!IsAlive()) return;
+  GetRuntime().StartTask(std::move(task), Ref<Behaviour>(this));
+}
 
 }  // namespace solar

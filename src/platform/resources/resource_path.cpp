@@ -8,7 +8,6 @@ std::optional<std::string> NormalizeResourcePath(std::string_view path) {
     if (c == '\\') c = '/';
   }
   if (unified.empty() || unified.front() == '/') return std::nullopt;
-  if (unified.size() >= 2 && unified[1] == ':') return std::nullopt;
 
   std::string normalized;
   size_t start = 0;
@@ -24,6 +23,8 @@ std::optional<std::string> NormalizeResourcePath(std::string_view path) {
     normalized += segment;
   }
   if (normalized.empty()) return std::nullopt;
+  // A drive letter, checked after "." segments are gone so that "./C:/x" is refused too.
+  if (normalized.size() >= 2 && normalized[1] == ':') return std::nullopt;
   return normalized;
 }
 
