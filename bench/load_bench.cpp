@@ -19,7 +19,8 @@ namespace {
 
 // A description of `count` bodies: a star, planets round it and moons round the planets.
 std::string MakeDescription(int count) {
-  std::string text = "Name=Star\nCategory=Star\nRadius=695.7\nAxialTilt=0,0,7.25\nRotation=25.38\nCREATE\n";
+  std::string text =
+      "Name=Star\nCategory=Star\nRadius=695.7\nAxialTilt=0,0,7.25\nRotation=25.38\nCREATE\n";
   for (int i = 1; i < count; ++i) {
     const bool moon = i % 5 != 1;
     const std::string parent = moon ? "Planet" + std::to_string(i - (i - 1) % 5) : "Star";
@@ -62,9 +63,9 @@ void AddParameter(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
   // Seconds per line; shown in nanoseconds by the console reporter's unit prefixes.
-  state.counters["per_line"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * lines.size()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_line"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * lines.size()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(AddParameter);
 
@@ -79,7 +80,8 @@ void LoadSystem(benchmark::State& state) {
     SceneObject& textObject = runtime.GetScene().CreateObject("ProgressText");
     UiText& text = textObject.AddComponent<UiText>();
     bool welcomed = false;
-    text.textChanged.push_back([&](const std::string& m) { welcomed = m == "Wellcome passengers!"; });
+    text.textChanged.push_back(
+        [&](const std::string& m) { welcomed = m == "Wellcome passengers!"; });
     SceneObject& root = runtime.GetScene().CreateObject("SolarSystem");
     auto& system = root.AddComponent<SolarSystemHandler>();
     system.AutoGenerateByFile = true;

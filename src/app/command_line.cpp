@@ -42,18 +42,21 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--data", text(options.data)},
       {"--dump", text(options.dump)},
       {"--check-data", text(options.checkData)},
-      {"--seed", [&](const std::string& v) -> std::optional<std::string> {
+      {"--seed",
+       [&](const std::string& v) -> std::optional<std::string> {
          options.seed = ParseNumber<uint32_t>(v);
          if (!options.seed) return "--seed takes a whole number from 0 to 4294967295";
          return std::nullopt;
        }},
-      {"--frames", [&](const std::string& v) -> std::optional<std::string> {
+      {"--frames",
+       [&](const std::string& v) -> std::optional<std::string> {
          auto frames = ParseNumber<int>(v);
          if (!frames || *frames < 0) return "--frames takes a whole number of frames, 0 or more";
          options.frames = *frames;
          return std::nullopt;
        }},
-      {"--dt", [&](const std::string& v) -> std::optional<std::string> {
+      {"--dt",
+       [&](const std::string& v) -> std::optional<std::string> {
          auto dt = ParseNumber<float>(v);
          if (!dt || !std::isfinite(*dt) || *dt <= 0.0f || *dt > 10.0f) {
            return "--dt takes a frame time in seconds, above 0 and at most 10";

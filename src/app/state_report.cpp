@@ -8,9 +8,13 @@
 namespace solar {
 namespace {
 
-std::string Number(float value) { return value == 0.0f ? "0" : FormatFloat(value); }
+std::string Number(float value) {
+  return value == 0.0f ? "0" : FormatFloat(value);
+}
 
-std::string Position(Vec3 p) { return Number(p.x) + "," + Number(p.y) + "," + Number(p.z); }
+std::string Position(Vec3 p) {
+  return Number(p.x) + "," + Number(p.y) + "," + Number(p.z);
+}
 
 }  // namespace
 

@@ -16,7 +16,15 @@ constexpr int kMaxMultiplierChain = 1024;
 
 bool IsUnsafeInFileName(unsigned char c) {
   switch (c) {
-    case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+    case '/':
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
       return true;
     default:
       return c < 0x20 || c == 0x7F;
@@ -154,8 +162,8 @@ void PlanetHandler::ResolveParent(SceneObject& root) {
 void PlanetHandler::SetWorldScale(Vec3 target) {
   const Vec3 current = GetTransform().WorldScale();
   auto ratio = [](float want, float have) { return have != 0.0f ? want / have : want; };
-  GetTransform().SetLocalScale(Vec3(ratio(target.x, current.x), ratio(target.y, current.y),
-                                    ratio(target.z, current.z)));
+  GetTransform().SetLocalScale(
+      Vec3(ratio(target.x, current.x), ratio(target.y, current.y), ratio(target.z, current.z)));
 }
 
 void PlanetHandler::ChangeResolution() {
@@ -212,13 +220,17 @@ float PlanetHandler::GetCurrentDistant(SolarSystemHandler::SystemModes mode) {
   return distance * DistantMultiplier();
 }
 
-float PlanetHandler::CurrentDistant() { return GetCurrentDistant(RootSystemMode()); }
+float PlanetHandler::CurrentDistant() {
+  return GetCurrentDistant(RootSystemMode());
+}
 
 float PlanetHandler::GetCurrentRadius(SolarSystemHandler::SystemModes mode) {
   const float radius = mode == SolarSystemHandler::SystemModes::Smart ? CustomRadius : Radius;
   return radius * DistantMultiplier() * 2.0f;
 }
 
-float PlanetHandler::CurrentRadius() { return GetCurrentRadius(RootSystemMode()); }
+float PlanetHandler::CurrentRadius() {
+  return GetCurrentRadius(RootSystemMode());
+}
 
 }  // namespace solar

@@ -21,7 +21,14 @@ namespace solar {
 class PlanetHandler : public ObjectHandler {
  public:
   enum class GlobeCategories : int32_t {
-    Star = 0, Planet = 1, Moon = 2, Ring = 3, AsteroidField = 4, Asteroid = 5, Clouds = 6, Ship = 7
+    Star = 0,
+    Planet = 1,
+    Moon = 2,
+    Ring = 3,
+    AsteroidField = 4,
+    Asteroid = 5,
+    Clouds = 6,
+    Ship = 7
   };
 
   std::string Name;

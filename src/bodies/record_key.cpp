@@ -39,7 +39,9 @@ void ApplySharedText(PlanetHandler& body, std::string_view value) {
   body.SetValue(*Shared, value);
 }
 
-void ApplyCreate(PlanetHandler& body, std::string_view) { body.ResetPlanet(); }
+void ApplyCreate(PlanetHandler& body, std::string_view) {
+  body.ResetPlanet();
+}
 
 using K = RecordValueKind;
 using P = PlanetHandler;
@@ -55,8 +57,7 @@ const std::array kKeys = {
     RecordKey{"DefaultMobileResulutionType", K::Level,
               ApplySharedLevel<&O::DefaultMobileResulutionType>},
     RecordKey{"MobileMeshResulutionType", K::Level, ApplyLevel<&P::MobileMeshResulutionType>},
-    RecordKey{"MobileTextureResulutionType", K::Level,
-              ApplyLevel<&P::MobileTextureResulutionType>},
+    RecordKey{"MobileTextureResulutionType", K::Level, ApplyLevel<&P::MobileTextureResulutionType>},
     RecordKey{"MobileResulutionType", K::Level, ApplyLevel<&P::MobileResulutionType>},
     RecordKey{"Category", K::Text, ApplyValue<&P::Category>},
     RecordKey{"Radius", K::Float, ApplyValue<&P::Radius>},
@@ -89,7 +90,9 @@ const std::array kKeys = {
 
 }  // namespace
 
-std::span<const RecordKey> BodyRecordKeys() { return kKeys; }
+std::span<const RecordKey> BodyRecordKeys() {
+  return kKeys;
+}
 
 const RecordKey* FindBodyRecordKey(std::string_view key) {
   for (const RecordKey& candidate : kKeys) {

@@ -23,8 +23,8 @@ std::string ObjectHandler::GetStrData(std::string_view key, float value) const {
 std::string ObjectHandler::GetStrData(std::string_view key, Vec3 value) const {
   if (value.SqrLength() < 1e-10f) return {};
   const std::string& comma = TagValues();
-  return GetStrData(key, FormatFloat(value.x) + comma + FormatFloat(value.y) + comma +
-                             FormatFloat(value.z));
+  return GetStrData(
+      key, FormatFloat(value.x) + comma + FormatFloat(value.y) + comma + FormatFloat(value.z));
 }
 
 std::string ObjectHandler::GetStrData(std::string_view key, bool value) const {
@@ -71,7 +71,8 @@ std::string ObjectHandler::GetStrArrayData(std::string_view key,
   texts.reserve(items.size());
   const std::string& comma = TagValues();
   auto number = [](float v) { return v == 0.0f ? std::string("0") : FormatFloat(v); };
-  for (Vec3 item : items) texts.push_back(number(item.x) + comma + number(item.y) + comma + number(item.z));
+  for (Vec3 item : items)
+    texts.push_back(number(item.x) + comma + number(item.y) + comma + number(item.z));
   return GetStrArrayData(key, texts);
 }
 
@@ -151,7 +152,9 @@ SceneObject* ObjectHandler::SolarSystem() {
   return nullptr;
 }
 
-bool ObjectHandler::IsMobil() { return PlatformKind::IsPhone(); }
+bool ObjectHandler::IsMobil() {
+  return PlatformKind::IsPhone();
+}
 
 ObjectHandler::ResulutionTypes ObjectHandler::ChooseLevel(ResulutionTypes own,
                                                           ResulutionTypes shared) const {

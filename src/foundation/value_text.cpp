@@ -6,7 +6,9 @@
 namespace solar {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
 // from_chars takes no leading "+"; the text format allows one sign, so a "+" followed by a
 // second sign gives the empty text, which reads as no number.
@@ -27,8 +29,8 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::string FormatFloat(float value) {
   char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::general, 7);
+  auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
   if (error != std::errc()) return {};
   return std::string(buffer, end);
 }

@@ -5,6 +5,8 @@
 
 namespace solar {
 
-void SceneCatalog::RegisterAll() { SceneRegistry::Register(MainScene::kPath, MainScene::Build); }
+void SceneCatalog::RegisterAll() {
+  SceneRegistry::Register(MainScene::kPath, MainScene::Build);
+}
 
 }  // namespace solar

@@ -156,7 +156,8 @@ void SolarSystemHandler::GenerateFile(const std::string& fileName) {
   if (!written.ok) LogOut("Could not write " + fileName + ": " + written.error);
 }
 
-void SolarSystemHandler::AddToParents(ParentMap& parents, SceneObject& object, PlanetHandler& body) {
+void SolarSystemHandler::AddToParents(ParentMap& parents, SceneObject& object,
+                                      PlanetHandler& body) {
   // Top-level bodies (orbiting the root) and bodies without a parent are in no list.
   SceneObject* parent = body.Parent.Get();
   if (parent == nullptr || parent == &GetSceneObject()) return;
@@ -180,12 +181,17 @@ void SolarSystemHandler::RefreshTargetObjects() {
 
 void SolarSystemHandler::RefreshTargetAdd(SceneObject& object) {
   Targets->TryAdd(object.Name(), Ref<SceneObject>(object));
-  if (PlanetHandler* body = object.GetComponent<PlanetHandler>()) AddToParents(*Parents, object, *body);
+  if (PlanetHandler* body = object.GetComponent<PlanetHandler>())
+    AddToParents(*Parents, object, *body);
 }
 
-void SolarSystemHandler::RefreshTargetFinish() { SortChildren(*Parents); }
+void SolarSystemHandler::RefreshTargetFinish() {
+  SortChildren(*Parents);
+}
 
-void SolarSystemHandler::RefreshParentsObjects() { SortChildren(*Parents); }
+void SolarSystemHandler::RefreshParentsObjects() {
+  SortChildren(*Parents);
+}
 
 void SolarSystemHandler::AddTargetObject(SceneObject& object) {
   Targets->TryAdd(object.Name(), Ref<SceneObject>(object));
@@ -279,7 +285,8 @@ void SolarSystemHandler::RecalculateCustomData() {
     // With no body to measure against, or no room to show anything, sizes collapse to 0.
     const bool measurable = largestSize > 0.0f && rootMultiplier != 0.0f;
     body->CustomRadius =
-        measurable ? ((size / largestSize) * DiameterRange) / (rootMultiplier + rootMultiplier) : 0.0f;
+        measurable ? ((size / largestSize) * DiameterRange) / (rootMultiplier + rootMultiplier)
+                   : 0.0f;
     body->CustomGroupRadius = body->CustomRadius;
   }
 

@@ -30,7 +30,9 @@ ScopedWorkingDirectory::ScopedWorkingDirectory(const std::filesystem::path& path
   std::filesystem::current_path(path);
 }
 
-ScopedWorkingDirectory::~ScopedWorkingDirectory() { std::filesystem::current_path(previous_); }
+ScopedWorkingDirectory::~ScopedWorkingDirectory() {
+  std::filesystem::current_path(previous_);
+}
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

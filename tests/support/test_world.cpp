@@ -30,8 +30,9 @@ void TestWorld::SetSystemData(const std::string& text) {
 SolarSystemHandler& TestWorld::AddSystemRoot(bool autoLoad) {
   SceneObject& textObject = GetScene().CreateObject("ProgressText");
   UiText& text = textObject.AddComponent<UiText>();
-  text.textChanged.push_back(
-      [this](const std::string& message) { messages_.push_back({Time::FrameCount(), message}); });
+  text.textChanged.push_back([this](const std::string& message) {
+    messages_.push_back({Time::FrameCount(), message});
+  });
   SceneObject& root = GetScene().CreateObject("SolarSystem");
   auto& system = root.AddComponent<SolarSystemHandler>();
   system.AutoGenerateByFile = autoLoad;
@@ -43,7 +44,9 @@ void TestWorld::Step(int frames) {
   for (int i = 0; i < frames; ++i) runtime_->Frame(kFrameTime);
 }
 
-uint64_t TestWorld::Frame() const { return Time::FrameCount(); }
+uint64_t TestWorld::Frame() const {
+  return Time::FrameCount();
+}
 
 std::vector<std::string> TestWorld::MessagesOfFrame(uint64_t frame) const {
   std::vector<std::string> texts;

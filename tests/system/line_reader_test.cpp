@@ -33,7 +33,12 @@ TEST(LineReader, SplitsAtEveryKindOfLineEnd) {
       {"cr cr is two ends", "a\r\rb", {"a", "", "b"}},
       {"empty text", "", {}},
       {"byte-order mark skipped", "\xEF\xBB\xBFName=Sun\n", {"Name=Sun"}},
-      {"mark only at the start", "a\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
+      {"mark only at the start",
+       "a\n\xEF\xBB\xBF"
+       "b",
+       {"a",
+        "\xEF\xBB\xBF"
+        "b"}},
       {"blanks kept", "  a  \n", {"  a  "}},
   };
   for (const LineCase& c : cases) {

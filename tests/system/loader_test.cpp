@@ -61,7 +61,8 @@ TEST(Loader, ClosesTenRecordsPerFrameWithProgressAndThenResets) {
 
 TEST(Loader, BodiesHangUnderTheRootNamedByTheirRecords) {
   TestWorld world;
-  world.SetSystemData(Records().Body("Sun").Body("Earth", "Sun", 150).Body("Moon", "Earth", 4).End());
+  world.SetSystemData(
+      Records().Body("Sun").Body("Earth", "Sun", 150).Body("Moon", "Earth", 4).End());
   SolarSystemHandler& system = world.AddSystemRoot();
   world.Step(12);
 
@@ -96,7 +97,8 @@ TEST(Loader, StreamMarkersAndOddInputs) {
       {"CR LF line ends", "Name=A\r\nCREATE\r\nName=B\r\nCREATE\r\nEND\r\n", {"A", "B"}},
       {"CR line ends", "Name=A\rCREATE\rEND\r", {"A"}},
       {"byte-order mark", "\xEF\xBB\xBFName=A\nCREATE\nEND\n", {"A"}},
-      {"same name twice: the first keeps it", "Name=A\nRadius=1\nCREATE\nName=A\nRadius=2\nCREATE\nEND\n",
+      {"same name twice: the first keeps it",
+       "Name=A\nRadius=1\nCREATE\nName=A\nRadius=2\nCREATE\nEND\n",
        {"A"}},
   };
   for (const Case& c : cases) {

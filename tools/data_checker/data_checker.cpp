@@ -28,13 +28,17 @@ struct Problem {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto lower = [](char c) {
+      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 // Why a value of the kind does not decode fully, or nothing when it does.
 std::vector<std::string> ValueProblems(RecordValueKind kind, std::string_view key,
@@ -42,7 +46,8 @@ std::vector<std::string> ValueProblems(RecordValueKind kind, std::string_view ke
   const std::string field(key);
   switch (kind) {
     case RecordValueKind::Float:
-      if (!ParseFloat(value)) return {Quoted(value) + " is not a number: " + field + " keeps its value"};
+      if (!ParseFloat(value))
+        return {Quoted(value) + " is not a number: " + field + " keeps its value"};
       return {};
     case RecordValueKind::Integer:
       if (!ParseInt(value)) {
@@ -51,7 +56,8 @@ std::vector<std::string> ValueProblems(RecordValueKind kind, std::string_view ke
       }
       return {};
     case RecordValueKind::Level:
-      if (!value.empty() && value != "Default" && value != "LO" && value != "MID" && value != "HI") {
+      if (!value.empty() && value != "Default" && value != "LO" && value != "MID" &&
+          value != "HI") {
         return {Quoted(value) + " is not a level (Default, LO, MID, HI): " + field +
                 " keeps its value"};
       }
@@ -155,13 +161,15 @@ class Checker {
     if (recordKey == nullptr) {
       std::string reason = "unknown key " + Quoted(key);
       for (const RecordKey& known : BodyRecordKeys()) {
-        if (SameIgnoringCase(known.key, key)) reason += " (keys are case-sensitive: " + Quoted(known.key) + ")";
+        if (SameIgnoringCase(known.key, key))
+          reason += " (keys are case-sensitive: " + Quoted(known.key) + ")";
       }
       Add(number, reason + ": the line is ignored", line);
       return;
     }
     if (recordKey->kind == RecordValueKind::None) {
-      Add(number, "CREATE with a value or blanks is not the record marker, and builds the body early",
+      Add(number,
+          "CREATE with a value or blanks is not the record marker, and builds the body early",
           line);
       return;
     }
@@ -179,7 +187,8 @@ class Checker {
       Add(number, "empty value: " + std::string(key) + " keeps its value", line);
       return;
     }
-    for (const std::string& reason : ValueProblems(recordKey->kind, key, value)) Add(number, reason, line);
+    for (const std::string& reason : ValueProblems(recordKey->kind, key, value))
+      Add(number, reason, line);
     if (key == "Name") recordName_ = value;
     if (key == "Parent") {
       parentName_ = value;
@@ -191,8 +200,9 @@ class Checker {
   void CloseRecord(int number) {
     const std::string name = recordName_.empty() ? std::string(kUnnamedRecord) : recordName_;
     if (auto first = definedNames_.find(name); first != definedNames_.end()) {
-      Add(number, "a second body named " + Quoted(name) + " (the first closes on line " +
-                      std::to_string(first->second) + "): the name finds only the first",
+      Add(number,
+          "a second body named " + Quoted(name) + " (the first closes on line " +
+              std::to_string(first->second) + "): the name finds only the first",
           "CREATE");
     } else {
       definedNames_.emplace(name, number);

@@ -5,8 +5,14 @@
 
 namespace solar {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-Scene& Component::GetScene() const { return owner_->GetScene(); }
-Runtime& Component::GetRuntime() const { return owner_->GetScene().GetRuntime(); }
+Transform& Component::GetTransform() const {
+  return owner_->GetTransform();
+}
+Scene& Component::GetScene() const {
+  return owner_->GetScene();
+}
+Runtime& Component::GetRuntime() const {
+  return owner_->GetScene().GetRuntime();
+}
 
 }  // namespace solar

@@ -12,9 +12,13 @@ std::mt19937& Generator() {
 
 }  // namespace
 
-void Random::Seed(uint32_t seed) { Generator().seed(seed); }
+void Random::Seed(uint32_t seed) {
+  Generator().seed(seed);
+}
 
-uint32_t Random::Next() { return static_cast<uint32_t>(Generator()()); }
+uint32_t Random::Next() {
+  return static_cast<uint32_t>(Generator()());
+}
 
 int32_t Random::Range(int32_t min, int32_t maxExclusive) {
   if (maxExclusive <= min) return min;
@@ -28,6 +32,8 @@ float Random::Value() {
   return static_cast<float>(Next() >> 8) * kScale;
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+  return a + (b - a) * Value();
+}
 
 }  // namespace solar

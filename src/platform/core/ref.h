@@ -16,19 +16,16 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   template <class U>
-    requires std::derived_from<U, T>
-  Ref(U* target) {
+  requires std::derived_from<U, T> Ref(U* target) {
     if (target != nullptr && target->IsAlive()) {
       lifeline_ = target->GetLifeline();
       pointer_ = target;
     }
   }
   template <class U>
-    requires std::derived_from<U, T>
-  Ref(U& target) : Ref(&target) {}
+  requires std::derived_from<U, T> Ref(U& target) : Ref(&target) {}
   template <class U>
-    requires std::derived_from<U, T>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  requires std::derived_from<U, T> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return lifeline_ && lifeline_->target != nullptr ? pointer_ : nullptr; }
   T* operator->() const { return Get(); }

@@ -62,7 +62,9 @@ void Scene::DestroyTree(SceneObject& object) {
   objects_.pop_back();
 }
 
-void Scene::ReleaseDestroyed() { destroyed_.clear(); }
+void Scene::ReleaseDestroyed() {
+  destroyed_.clear();
+}
 
 SceneObject* Scene::Find(std::string_view name) const {
   SceneObject* found = nullptr;

@@ -93,8 +93,8 @@ void Transform::UpdateWorld() const {
     parent_->UpdateWorld();
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = Scale(parent_->worldScale_, localScale_);
-    worldPosition_ =
-        parent_->worldPosition_ + parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
+    worldPosition_ = parent_->worldPosition_ +
+                     parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
   }
   worldDirty_ = false;
 }
