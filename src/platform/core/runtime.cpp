@@ -27,9 +27,9 @@ void Runtime::Frame(float deltaSeconds) {
 
   if (readInput) readInput();
   StartPending();
-  RunUpdates(&Behaviour::Update, &Behaviour::overridesUpdate_);
+  RunUpdates(updaters_, &Behaviour::Update, &Behaviour::overridesUpdate_);
   ResumeTasks();
-  RunUpdates(&Behaviour::LateUpdate, &Behaviour::overridesLateUpdate_);
+  RunUpdates(lateUpdaters_, &Behaviour::LateUpdate, &Behaviour::overridesLateUpdate_);
   if (render) render();
 
   if (pendingSceneLoad_) {
@@ -38,12 +38,14 @@ void Runtime::Frame(float deltaSeconds) {
     scene_->Clear();
     build(*scene_);
   }
-  CompactBehaviours();
+  Compact(updaters_, &Behaviour::overridesUpdate_);
+  Compact(lateUpdaters_, &Behaviour::overridesLateUpdate_);
   scene_->ReleaseDestroyed();
 }
 
 void Runtime::RegisterBehaviour(Behaviour& behaviour) {
-  behaviours_.emplace_back(&behaviour);
+  updaters_.behaviours.emplace_back(&behaviour);
+  lateUpdaters_.behaviours.emplace_back(&behaviour);
   pendingStart_.emplace_back(&behaviour);
 }
 
@@ -66,25 +68,26 @@ void Runtime::StartPending() {
   pendingStart_.swap(waiting);
 }
 
-void Runtime::RunUpdates(void (Behaviour::*hook)(), bool Behaviour::*overrides) {
+void Runtime::RunUpdates(HookList& list, void (Behaviour::*hook)(), bool Behaviour::*overrides) {
   // By index: hooks may add behaviours (which have not started and are skipped) or destroy them.
-  const size_t count = behaviours_.size();
+  const size_t count = list.behaviours.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = behaviours_[i].Get();
+    Behaviour* behaviour = list.behaviours[i].Get();
     if (behaviour == nullptr) {
-      ++destroyedSinceCompaction_;
+      ++list.leaving;
       continue;
     }
-    if (behaviour->*overrides && behaviour->started_ && behaviour->IsActiveAndEnabled()) {
-      (behaviour->*hook)();
-    }
+    if (!behaviour->started_ || !behaviour->IsActiveAndEnabled()) continue;
+    (behaviour->*hook)();
+    if (!(behaviour->*overrides)) ++list.leaving;
   }
 }
 
-void Runtime::CompactBehaviours() {
-  if (destroyedSinceCompaction_ == 0) return;
-  std::erase_if(behaviours_, [](const Ref<Behaviour>& ref) { return !ref; });
-  destroyedSinceCompaction_ = 0;
+void Runtime::Compact(HookList& list, bool Behaviour::*overrides) {
+  if (list.leaving == 0) return;
+  std::erase_if(list.behaviours,
+                [&](const Ref<Behaviour>& ref) { return !ref || !(ref.Get()->*overrides); });
+  list.leaving = 0;
 }
 
 void Runtime::StartTask(Task task, Ref<Behaviour> owner) {

@@ -61,18 +61,25 @@ class Runtime {
 
   void RegisterBehaviour(Behaviour& behaviour);
   void StartPending();
-  void RunUpdates(void (Behaviour::*hook)(), bool Behaviour::*overrides);
+  // The behaviours that one hook is called on, in creation order. A behaviour leaves the list
+  // when it is destroyed or turns out not to override the hook.
+  struct HookList {
+    std::vector<Ref<Behaviour>> behaviours;
+    size_t leaving = 0;
+  };
+
+  void RunUpdates(HookList& list, void (Behaviour::*hook)(), bool Behaviour::*overrides);
+  static void Compact(HookList& list, bool Behaviour::*overrides);
   void ResumeTasks();
-  void CompactBehaviours();
 
   ResourceStore* resources_;
   Diagnostics diagnostics_;
   std::unique_ptr<Scene> scene_;
-  std::vector<Ref<Behaviour>> behaviours_;
+  HookList updaters_;
+  HookList lateUpdaters_;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<RunningTask> tasks_;
   std::function<void(Scene&)> pendingSceneLoad_;
-  size_t destroyedSinceCompaction_ = 0;
 };
 
 }  // namespace solar
