@@ -17,6 +17,7 @@
 #include "bodies/record_key.h"
 #include "foundation/value_text.h"
 #include "platform/core/scene.h"
+#include "support/expect_vector.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 #include "system/solar_system_handler.h"
@@ -121,11 +122,7 @@ void Fill(PlanetHandler& b) {
   b.MeshName = "OldMesh";
 }
 
-void ExpectSameVector(Vec3 actual, Vec3 expected) {
-  EXPECT_EQ(actual.x, expected.x);
-  EXPECT_EQ(actual.y, expected.y);
-  EXPECT_EQ(actual.z, expected.z);
-}
+using testing::ExpectSameVector;
 
 // ---- Record lines ----
 

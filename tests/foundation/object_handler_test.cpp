@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "support/expect_vector.h"
 #include "support/test_world.h"
 #include "system/solar_system_handler.h"
 
@@ -16,12 +17,7 @@ namespace {
 using testing::TestWorld;
 using Level = ObjectHandler::ResulutionTypes;
 
-// Vec3's == is approximate; the codec must be exact.
-void ExpectSameVector(Vec3 actual, Vec3 expected) {
-  EXPECT_EQ(actual.x, expected.x);
-  EXPECT_EQ(actual.y, expected.y);
-  EXPECT_EQ(actual.z, expected.z);
-}
+using testing::ExpectSameVector;
 
 // ---- Writers ----
 
