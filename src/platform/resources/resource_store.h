@@ -5,6 +5,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/resources/material.h"
+#include "platform/resources/mesh.h"
+#include "platform/resources/object_template.h"
+#include "platform/resources/texture.h"
 
 namespace solar {
 
@@ -24,6 +30,27 @@ class ResourceStore {
 
   // The text resource at the path, or null when there is none or the path is refused.
   const std::string* Text(std::string_view path);
+
+  // Every asset of one kind, in name order, loaded from its folder ("Texture/" PNG and JPEG,
+  // "Mesh/" OBJ, "Material/" .mat) on the first call that finds any; the assets live as long as
+  // the store. A file that cannot be decoded is reported and left out; of two files with the
+  // same name (Earth.png and Earth.jpg) the first in file-name order is kept.
+  const std::vector<const Texture*>& Textures();
+  const std::vector<const Mesh*>& Meshes();
+  const std::vector<const Material*>& Materials();
+  // The object templates registered with RegisterPrefab, in name order.
+  const std::vector<const ObjectTemplate*>& Prefabs();
+
+  // One asset by path inside the store ("Texture/Earth-Hi", "Font/DejaVuSans"), with or without
+  // its extension; null when it is missing, refused or cannot be decoded.
+  const Texture* LoadTexture(std::string_view path);
+  const Mesh* LoadMesh(std::string_view path);
+  const Material* LoadMaterial(std::string_view path);
+  // The raw bytes of any file of the store (fonts, sounds), read once; null when missing.
+  const std::vector<uint8_t>* Bytes(std::string_view path);
+
+  // Object templates are C++ builders; scenes register theirs before the catalogue is read.
+  static void RegisterPrefab(std::string name, ObjectTemplate::Builder builder);
 
   // Where missing and refused resources are reported; optional.
   void SetDiagnostics(Diagnostics* diagnostics) { diagnostics_ = diagnostics; }

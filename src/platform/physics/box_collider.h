@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/math/vec3.h"
+
+namespace solar {
+
+// A box that ray casts hit, in its object's local units (rotated and scaled with the object).
+class BoxCollider : public Component {
+ public:
+  bool enabled = true;
+  Vec3 center;
+  Vec3 size{1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace solar

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/math/vec3.h"
+
+namespace solar {
+
+// A sphere that ray casts hit, in its object's local units (scaled with the object).
+class SphereCollider : public Component {
+ public:
+  bool enabled = true;
+  Vec3 center;
+  float radius = 0.5f;
+};
+
+}  // namespace solar

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/math/vec2.h"
+#include "platform/math/vec3.h"
+
+namespace solar {
+
+// Triangle mesh data in CPU memory, in the object's local units. Every vertex array has one
+// entry per vertex (normals, texture coordinates and tangents may be empty when the source had
+// none); indices are triangles, three per face, counter-clockwise seen from outside. Uploaded
+// once by the renderer; a copy is a new mesh with the same data.
+class Mesh {
+ public:
+  Mesh() = default;
+  explicit Mesh(std::string name) : name_(std::move(name)) {}
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uvs;
+  // xyz the tangent along +u, w the handedness (+1 or -1) of the bitangent.
+  std::vector<std::array<float, 4>> tangents;
+  std::vector<uint32_t> indices;
+
+  size_t VertexCount() const { return positions.size(); }
+  size_t TriangleCount() const { return indices.size() / 3; }
+
+ private:
+  std::string name_;
+};
+
+}  // namespace solar
