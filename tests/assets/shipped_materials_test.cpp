@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct MaterialCase {
   // Slot -> texture name.
   std::map<std::string, std::string> textures;
 };
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const MaterialCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 const Color kWhite{1, 1, 1, 1};
 const std::map<std::string, float> kNoNormalMap = {{"_NormalStrength", 0.0f}};

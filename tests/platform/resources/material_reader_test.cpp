@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ struct SkippedLineCase {
   const char* line;
 };
 
+// Test names and failure messages show the row by its name.
+void PrintTo(const SkippedLineCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
 class MaterialReaderSkippedLineTest : public MaterialReaderTest,
                                       public ::testing::WithParamInterface<SkippedLineCase> {};
 
@@ -139,6 +145,11 @@ struct BrokenCase {
   const char* name;
   std::string text;
 };
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const BrokenCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class MaterialReaderBrokenTest : public MaterialReaderTest,
                                  public ::testing::WithParamInterface<BrokenCase> {};

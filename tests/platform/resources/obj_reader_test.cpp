@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -136,6 +137,11 @@ struct BrokenCase {
   const char* name;
   const char* text;
 };
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const BrokenCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class ObjReaderBrokenTest : public ::testing::TestWithParam<BrokenCase> {};
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,11 @@ struct CountCase {
   const char* name;
   size_t triangles;
 };
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const CountCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class BakedCountTest : public BakedMeshesTest, public ::testing::WithParamInterface<CountCase> {};
 
