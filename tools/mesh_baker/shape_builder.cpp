@@ -11,7 +11,7 @@
 #include "mesh_baker/seeded_random.h"
 
 #define STB_PERLIN_IMPLEMENTATION
-#include <stb/stb_perlin.h>
+#include <stb_perlin.h>
 
 namespace solar {
 namespace {

@@ -12,7 +12,7 @@
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
-#include <stb/stb_image.h>
+#include <stb_image.h>
 
 namespace solar {
 namespace {

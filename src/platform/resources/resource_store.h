@@ -35,7 +35,9 @@ class ResourceStore {
   // Every asset of one kind, in name order, loaded from its folder ("Texture/" PNG and JPEG,
   // "Mesh/" OBJ, "Material/" .mat) on the first call that finds any; the assets live as long as
   // the store. A file that cannot be decoded is reported and left out; of two files with the
-  // same name (Earth.png and Earth.jpg) the first in file-name order is kept.
+  // same name (Earth.png and Earth.jpg) the first that decodes, in file-name order, is kept.
+  // Only the kind's own folder is read, not folders inside it. Materials resolve their texture
+  // names in Textures().
   const std::vector<const Texture*>& Textures();
   const std::vector<const Mesh*>& Meshes();
   const std::vector<const Material*>& Materials();
@@ -48,6 +50,7 @@ class ResourceStore {
   const Mesh* LoadMesh(std::string_view path);
   const Material* LoadMaterial(std::string_view path);
   // The raw bytes of any file of the store (fonts, sounds), read once; null when missing.
+  // Without an extension, the first file of that name in file-name order.
   const std::vector<uint8_t>* Bytes(std::string_view path);
 
   // Object templates are C++ builders; scenes register theirs before the catalogue is read.
@@ -56,7 +59,10 @@ class ResourceStore {
   // Takes a template out of the registry (a scene that goes away, a test that cleans up).
   static void UnregisterPrefab(std::string_view name);
 
-  // Where missing and refused resources are reported; optional.
+  // Where problems are reported; optional. Ids: "resource.missing", "resource.refused",
+  // "resource.undecodable" (left out), "resource.duplicate" (a second file of one name left
+  // out), "resource.material_line" (a .mat line skipped), "resource.missing_texture" (a .mat
+  // slot left empty).
   void SetDiagnostics(Diagnostics* diagnostics) { diagnostics_ = diagnostics; }
 
  private:
