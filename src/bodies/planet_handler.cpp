@@ -6,6 +6,7 @@
 #include "foundation/value_text.h"
 #include "platform/app/file_system.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "system/solar_system_handler.h"
 
 namespace solar {
@@ -13,6 +14,11 @@ namespace {
 
 // Longer chains of "as the body it orbits" than this can only be a loop of parents.
 constexpr int kMaxMultiplierChain = 1024;
+constexpr float kSecondsPerDay = 24.0f * 60.0f * 60.0f;
+
+float SignOf(float value) {
+  return value >= 0.0f ? 1.0f : -1.0f;
+}
 
 bool IsUnsafeInFileName(unsigned char c) {
   switch (c) {
@@ -36,13 +42,97 @@ bool IsUnsafeInFileName(unsigned char c) {
 void PlanetHandler::Start() {
   lastResulutionType = DEFAULTResulutionType;
   ResulutionType = DEFAULTResulutionType;
+  requestedResulutionType = DEFAULTResulutionType;
   if (AutoReset) ResetPlanet();
 }
 
 void PlanetHandler::Update() {
   if (AnimationReset) ResetPlanet();
-  if (ResulutionType != lastResulutionType) ChangeResolution();
+  if (AnimationEnabled && RootAnimationEnabled()) UpdatePosition();
+  if (ResulutionType != requestedResulutionType) ChangeResolution();
   if (SaveToFile) WriteDump();
+}
+
+bool PlanetHandler::RootAnimationEnabled() {
+  auto* root = GetSolarSystemHandler();
+  return root != nullptr && root->AnimationEnabled;
+}
+
+void PlanetHandler::UpdatePosition() {
+  counter += 1.0f;
+  const float timeMultiplier = TimeMultiplier();
+  const float frameTime = Time::DeltaTime();
+
+  if (Rotation == 0.0f) {
+    xROUND = 0.0f;
+  } else {
+    xROUND = WrapOnce(xROUND + AngleStep(frameTime, Rotation, timeMultiplier));
+  }
+  if (!(AxialTilt == _lastAxial)) UpdateSpinAxis();
+
+  const Vec3 spin = RotationAxial.Normalized() * xROUND;
+  currentRotation = spin == Vec3::Zero() ? Quat::Identity() : Quat::Euler(spin);
+
+  Transform& transform = GetTransform();
+  const bool isField = Category == "AsteroidField";
+  Vec3 start = OrbitCentre();
+  if (!isField) start += Direction.Normalized() * CurrentDistant();
+  transform.SetPositionAndRotation(start, Orientation());
+
+  if (isField || !Parent || Period == 0.0f) return;
+  // A slow clock stops the orbital progress, but the body stays where its orbit has brought it
+  // rather than jumping back to its start direction.
+  if (timeMultiplier >= 1.0f)
+    yROUND = WrapOnce(yROUND + AngleStep(frameTime, Period, timeMultiplier));
+  transform.RotateAround(OrbitCentre(), OrbitalAxis(), yROUND);
+}
+
+float PlanetHandler::AngleStep(float frameTime, float periodDays, float timeMultiplier) {
+  // A stopped clock makes the turn last for ever: no step, rather than a division by zero.
+  if (timeMultiplier == 0.0f) return 0.0f;
+  const float turnSeconds = std::abs(periodDays * kSecondsPerDay) / timeMultiplier;
+  return frameTime * 360.0f / turnSeconds * SignOf(periodDays);
+}
+
+float PlanetHandler::WrapOnce(float degrees) {
+  if (std::abs(degrees) > 360.0f) degrees += SignOf(degrees) * -360.0f;
+  return degrees;
+}
+
+void PlanetHandler::UpdateSpinAxis() {
+  if (AxialTilt == Vec3::Zero()) {
+    RotationAxial = Vec3(0.0f, -1.0f, 0.0f);
+    currentAxial = Quat::Identity();
+  } else {
+    currentAxial = Quat::Euler(AxialTilt);
+    Vec3 n = AxialTilt.Normalized();
+    if (n == Vec3::Zero()) n = Vec3::One();
+    const Vec3 o = n == Vec3::Right() ? Vec3::Up() : Vec3::Right();
+    RotationAxial = -Cross(n, o);
+  }
+  _lastAxial = AxialTilt;
+}
+
+Quat PlanetHandler::Orientation() const {
+  if (rotBool && axialBool) return currentAxial * currentRotation;
+  if (rotBool) return currentRotation;
+  if (axialBool) return currentAxial;
+  return Quat::Identity();
+}
+
+Vec3 PlanetHandler::OrbitCentre() {
+  if (Parent) return Parent->GetTransform().Position();
+  // Not built yet: the body waits at the root's centre.
+  SceneObject* root = SolarSystem();
+  return root != nullptr ? root->GetTransform().Position() : Vec3::Zero();
+}
+
+Vec3 PlanetHandler::OrbitalAxis() const {
+  const Vec3 n = Direction.Normalized();
+  const Vec3 p = PeriodDirection.Normalized();
+  Vec3 w = p;
+  if (n == p) w = n == Vec3::Up() ? Vec3::Right() : Vec3::Up();
+  return -Cross(n, w);
 }
 
 void PlanetHandler::AddParameter(std::string_view line) {
@@ -167,6 +257,7 @@ void PlanetHandler::SetWorldScale(Vec3 target) {
 }
 
 void PlanetHandler::ChangeResolution() {
+  requestedResulutionType = ResulutionType;
   // Meshes, collision shapes and materials come from the resource catalogue; until a body has
   // them, applying a level means recording the level it is now drawn at.
   lastResulutionType = CurrentResulutionType();

@@ -100,6 +100,11 @@ class PlanetHandler : public ObjectHandler {
   float GetCurrentRadius(SolarSystemHandler::SystemModes mode);
   float CurrentRadius();
 
+  // The spin angle and the orbital angle travelled from Direction, degrees, each kept within
+  // -360 ... 360.
+  float SpinAngle() const { return xROUND; }
+  float OrbitAngle() const { return yROUND; }
+
  private:
   PlanetHandler* roundAbout();
   // Follows AsRoundAbout metrics up the parents to the body whose multiplier counts, or null
@@ -111,6 +116,18 @@ class PlanetHandler : public ObjectHandler {
   void CreateAsteroids();
   void WriteDump();
 
+  // One step of motion: spin about the tilted axis, then the orbit about the parent.
+  void UpdatePosition();
+  bool RootAnimationEnabled();
+  // The turn in degrees that one frame adds for a period in days; the sign gives the sense.
+  static float AngleStep(float frameTime, float periodDays, float timeMultiplier);
+  // Brings an angle that passed a full turn back by exactly one turn.
+  static float WrapOnce(float degrees);
+  void UpdateSpinAxis();
+  Quat Orientation() const;
+  Vec3 OrbitCentre();
+  Vec3 OrbitalAxis() const;
+
   int32_t subIndex = 0;
   Ref<PlanetHandler> _roundAbout;
   Vec3 _lastAxial;
@@ -119,6 +136,10 @@ class PlanetHandler : public ObjectHandler {
   float xROUND = 0.0f;
   float yROUND = 0.0f;
   float sizeMul = 1.0f;
+  // The ResulutionType that resources were last applied for. Compared instead of
+  // lastResulutionType, which holds the level actually used: on a phone an override makes the
+  // two differ for good, and the body would re-apply its resources on every frame.
+  ResulutionTypes requestedResulutionType = ResulutionTypes::HI;
 };
 
 }  // namespace solar
