@@ -1,10 +1,15 @@
 #include "bodies/planet_handler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "bodies/asteroid_handler.h"
 #include "bodies/record_key.h"
 #include "foundation/value_text.h"
 #include "platform/app/file_system.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "system/solar_system_handler.h"
@@ -18,6 +23,40 @@ constexpr float kSecondsPerDay = 24.0f * 60.0f * 60.0f;
 
 float SignOf(float value) {
   return value >= 0.0f ? 1.0f : -1.0f;
+}
+
+// A number from 1 to range - 1; 1 when the range holds no other. One draw either way, so the
+// sequence of draws does not depend on the ranges.
+int32_t DrawFromOneBelow(int32_t range) {
+  return Random::Range(1, std::max(range, 2));
+}
+
+// The family's name with every "#" replaced by a drawn number.
+std::string PickFromFamily(const std::string& family, int32_t range) {
+  const std::string number = std::to_string(DrawFromOneBelow(range));
+  std::string name;
+  name.reserve(family.size() + number.size());
+  for (char c : family) {
+    if (c == '#') {
+      name += number;
+    } else {
+      name += c;
+    }
+  }
+  return name;
+}
+
+// Three floats between a and b, drawn for x, y and z in that order.
+Vec3 DrawVector(float a, float b) {
+  const float x = Random::Range(a, b);
+  const float y = Random::Range(a, b);
+  const float z = Random::Range(a, b);
+  return Vec3(x, y, z);
+}
+
+Vec3 DivideScale(Vec3 wanted, Vec3 have) {
+  auto ratio = [](float want, float had) { return had != 0.0f ? want / had : want; };
+  return Vec3(ratio(wanted.x, have.x), ratio(wanted.y, have.y), ratio(wanted.z, have.z));
 }
 
 bool IsUnsafeInFileName(unsigned char c) {
@@ -214,7 +253,9 @@ void PlanetHandler::ResetPlanet() {
   GetTransform().SetLocalScale(Vec3::One());
   if (Category == "AsteroidField") {
     SetWorldScale(Vec3::One() * ScaleRate);
-    CreateAsteroids();
+    CreateAsteroids(AsteroidaCount, MeshName, AsteroidaMeshRnd, MaterialName, AsteroidaNaterialRnd,
+                    TextureName, AsteroidaTextureRnd, TextureName, AsteroidaNormalRnd,
+                    AsteroidaSizeMin, AsteroidaSizeMax, AsteroidaAngleMin, AsteroidaAngleMax);
     return;
   }
   const float diameter = CurrentRadius();
@@ -250,21 +291,117 @@ void PlanetHandler::ResolveParent(SceneObject& root) {
 }
 
 void PlanetHandler::SetWorldScale(Vec3 target) {
-  const Vec3 current = GetTransform().WorldScale();
-  auto ratio = [](float want, float have) { return have != 0.0f ? want / have : want; };
-  GetTransform().SetLocalScale(
-      Vec3(ratio(target.x, current.x), ratio(target.y, current.y), ratio(target.z, current.z)));
+  GetTransform().SetLocalScale(DivideScale(target, GetTransform().WorldScale()));
 }
 
 void PlanetHandler::ChangeResolution() {
   requestedResulutionType = ResulutionType;
-  // Meshes, collision shapes and materials come from the resource catalogue; until a body has
-  // them, applying a level means recording the level it is now drawn at.
-  lastResulutionType = CurrentResulutionType();
+  SceneObject& self = GetSceneObject();
+  if (Category == "AsteroidField") {
+    // The field draws nothing itself; its asteroids keep their picks at the new levels.
+    lastResulutionType = CurrentResulutionType();
+    for (AsteroidHandler* asteroid : AsteroidChildren()) DressAsteroid(*asteroid);
+    return;
+  }
+  const Mesh* mesh = GetMeshByName(MeshName.empty() ? Name : MeshName, CurrentMeshResulutionType());
+  const bool solid = Category != "Ring" && Category != "Clouds";
+  SetMesh(self, mesh);
+  SetCollider(self, solid, solid);
+  const Material* material = GetMaterialByName(MaterialName, CurrentResulutionType());
+  ChangeMaterial(TextureName.empty() ? Name : TextureName, self, material);
 }
 
-void PlanetHandler::CreateAsteroids() {
-  // An asteroid field is filled by the field builder; a field without one stays empty.
+void PlanetHandler::CreateAsteroids(int32_t count, const std::string& meshName, int32_t meshRnd,
+                                    const std::string& materialName, int32_t materialRnd,
+                                    const std::string& textureName, int32_t textureRnd,
+                                    const std::string& normalName, int32_t normalRnd, float sizeMin,
+                                    float sizeMax, float angleMin, float angleMax) {
+  if (GetTransform().WorldScale() == Vec3::Zero()) return;
+  sizeMul = Radius != 0.0f ? CurrentRadius() / Radius : 1.0f;
+  count = std::min(count, IsMobil() ? kMaxAsteroidsOnPhone : kMaxAsteroids);
+
+  std::vector<AsteroidHandler*> asteroids = AsteroidChildren();
+  if (static_cast<int64_t>(asteroids.size()) != std::max<int64_t>(count, 0)) {
+    for (AsteroidHandler* old : asteroids) GetScene().Destroy(old->GetSceneObject());
+    asteroids.clear();
+    for (int32_t i = 0; i < count; ++i) asteroids.push_back(&MakeAsteroid(i));
+  }
+
+  for (AsteroidHandler* asteroid : asteroids) {
+    const float d = CurrentRadius();
+    asteroid->mesh_Name = PickFromFamily(meshName, meshRnd);
+    asteroid->material_Name = PickFromFamily(materialName, materialRnd);
+    asteroid->texture_Name = PickFromFamily(textureName, textureRnd);
+    asteroid->normal_Name = PickFromFamily(normalName, normalRnd);
+    asteroid->size = DrawVector(sizeMin, sizeMax) * sizeMul;
+    asteroid->angle = Random::Range(angleMin, angleMax);
+    asteroid->dist = DrawVector(-d, d);
+    asteroid->Radius = d;
+    PlaceAsteroid(*asteroid);
+    DressAsteroid(*asteroid);
+  }
+}
+
+AsteroidHandler& PlanetHandler::MakeAsteroid(int32_t index) {
+  SceneObject& self = GetSceneObject();
+  SceneObject& object = GetScene().CreateObject(self.Name() + "_" + std::to_string(index));
+  auto& asteroid = object.AddComponent<AsteroidHandler>();
+  asteroid.Parent = &self;
+  object.GetTransform().SetParent(&GetTransform());
+  return asteroid;
+}
+
+void PlanetHandler::PlaceAsteroid(AsteroidHandler& asteroid) {
+  Transform& transform = asteroid.GetTransform();
+  const Vec3 centre = GetTransform().Position();
+  transform.SetLocalScale(Vec3::One());
+  asteroid.lossyScale = transform.WorldScale();
+  asteroid.globalScale = asteroid.size;
+  asteroid.Direction = Direction;
+  transform.SetLocalScale(DivideScale(asteroid.globalScale, asteroid.lossyScale));
+  transform.SetPosition(centre + asteroid.dist + Direction.Normalized() * CurrentDistant());
+  transform.RotateAround(centre, Vec3::Up(), asteroid.angle);
+}
+
+void PlanetHandler::DressAsteroid(AsteroidHandler& asteroid) {
+  SceneObject& object = asteroid.GetSceneObject();
+  const Material* material = GetMaterialByName(asteroid.material_Name, CurrentResulutionType());
+  SetMesh(object, GetMeshByName(asteroid.mesh_Name, CurrentMeshResulutionType()));
+  SetCollider(object, true, true);
+  ChangeMaterial(asteroid.texture_Name, object, material);
+}
+
+std::vector<AsteroidHandler*> PlanetHandler::AsteroidChildren(size_t limit) const {
+  std::vector<AsteroidHandler*> found;
+  // Depth first, like a search of the hierarchy, but stopping as soon as enough are found.
+  auto visit = [&](auto& self, const Transform& transform) -> void {
+    for (const Transform* child : transform.Children()) {
+      if (found.size() >= limit) return;
+      const SceneObject& object = child->GetSceneObject();
+      if (!object.ActiveSelf()) continue;
+      if (auto* asteroid = object.GetComponent<AsteroidHandler>()) found.push_back(asteroid);
+      self(self, *child);
+    }
+  };
+  if (GetSceneObject().ActiveInHierarchy()) visit(visit, GetTransform());
+  return found;
+}
+
+Ref<SceneObject> PlanetHandler::SubTarget() {
+  if (subIndex < 0) return {};
+  const auto index = static_cast<size_t>(subIndex);
+  const std::vector<AsteroidHandler*> asteroids = AsteroidChildren(index + 1);
+  if (index >= asteroids.size()) return {};
+  return Ref<SceneObject>(asteroids[index]->GetSceneObject());
+}
+
+Ref<SceneObject> PlanetHandler::NextSubTarget() {
+  const int32_t next = subIndex + 1;
+  // Whether there are at least `next` asteroids is all the step needs to know.
+  const std::vector<AsteroidHandler*> asteroids = AsteroidChildren(static_cast<size_t>(next));
+  if (asteroids.empty()) return {};
+  subIndex = next <= static_cast<int32_t>(asteroids.size()) ? 0 : next;
+  return SubTarget();
 }
 
 PlanetHandler* PlanetHandler::roundAbout() {
