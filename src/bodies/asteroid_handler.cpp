@@ -18,8 +18,16 @@ void AsteroidHandler::Start() {
 void AsteroidHandler::Update() {
   // A turn about the asteroid's own axes follows its local rotation; composing it there gives
   // the same world orientation without a round trip through the parent's rotation.
+  const float frameTime = Time::DeltaTime();
+  if (frameTime != frameTurnTime ||
+      !(MyRotate.x == frameTurnSpeed.x && MyRotate.y == frameTurnSpeed.y &&
+        MyRotate.z == frameTurnSpeed.z)) {
+    frameTurn = Quat::Euler(MyRotate * frameTime);
+    frameTurnTime = frameTime;
+    frameTurnSpeed = MyRotate;
+  }
   Transform& transform = GetTransform();
-  transform.SetLocalRotation(transform.LocalRotation() * Quat::Euler(MyRotate * Time::DeltaTime()));
+  transform.SetLocalRotation(transform.LocalRotation() * frameTurn);
 }
 
 }  // namespace solar

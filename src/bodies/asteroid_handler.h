@@ -4,6 +4,7 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
+#include "platform/math/quat.h"
 #include "platform/math/vec3.h"
 
 namespace solar {
@@ -36,6 +37,13 @@ class AsteroidHandler : public Behaviour {
 
   void Start() override;
   void Update() override;
+
+ private:
+  // One frame's turn, kept while the frame time and the speed stay the same (always, in a
+  // fixed-step run), so that thousands of asteroids do not each rebuild it every frame.
+  Quat frameTurn;
+  float frameTurnTime = 0.0f;
+  Vec3 frameTurnSpeed;
 };
 
 }  // namespace solar

@@ -444,7 +444,13 @@ SolarSystemHandler::SystemModes PlanetHandler::RootSystemMode() {
 }
 
 float PlanetHandler::GetCurrentDistant(SolarSystemHandler::SystemModes mode) {
-  const float distance = mode == SolarSystemHandler::SystemModes::Smart ? CustomDistant : Distant;
+  float distance = Distant;
+  if (mode == SolarSystemHandler::SystemModes::Smart) {
+    // The compressed layout marks the bodies it does not place (rings and cloud layers at their
+    // planet's centre, bodies orbiting the root) with -1; taken as a distance, that would push
+    // a cloud layer off its planet.
+    distance = CustomDistant < 0.0f ? 0.0f : CustomDistant;
+  }
   return distance * DistantMultiplier();
 }
 

@@ -419,5 +419,19 @@ TEST_F(MotionTest, ACustomMultiplierDoublesDistanceAndSizeOfTheBodyAndItsMoons) 
   EXPECT_NEAR(moon.GetTransform().Size(), 1.0f, 1e-5f);
 }
 
+TEST_F(MotionTest, InTheCompressedScaleALayerTheLayoutLeftOutStaysOnItsPlanet) {
+  root.SystemMode = SolarSystemHandler::SystemModes::Smart;
+  PlanetHandler& planet = AddPlanet();
+  planet.CustomDistant = 50.0f;
+  PlanetHandler& clouds = AddBody("Clouds", "Planet");
+  clouds.Direction = Vec3(0.0f, 0.0f, 1.0f);
+  clouds.CustomDistant = -1.0f;  // what the layout leaves on a body at its parent's centre
+  world.Step();
+  ExpectNearVector(planet.GetTransform().Position() - SunPosition(), Vec3(50.0f, 0.0f, 0.0f),
+                   1e-3f);
+  ExpectNearVector(clouds.GetTransform().Position(), planet.GetTransform().Position(), 1e-4f);
+  EXPECT_EQ(clouds.CurrentDistant(), 0.0f);
+}
+
 }  // namespace
 }  // namespace solar
