@@ -28,7 +28,7 @@ foreach(expected "frame 1: Loading system data..." "frame 3: Generate objects...
                  "Refresh system...\n" "Refresh system... 43 / 0" "Wellcome passengers!"
                  "body Sun parent=SolarSystem" "body Moon parent=Earth" "body Saturn Rings parent=Saturn"
                  "body Main Belt parent=Sun" "body Charon parent=Pluto"
-                 "system mode=Realistic time=0.5 bodies=43 frame=30")
+                 "system mode=Smart time=0.5 bodies=43 frame=30")
   expect_contains("${out}" "${expected}" "headless run")
 endforeach()
 
@@ -52,6 +52,21 @@ string(REGEX MATCHALL "body [^\n]*" bodies_again "${again}")
 if(NOT bodies_first STREQUAL bodies_again)
   message(FATAL_ERROR "bodies differ after reloading:\n${bodies_first}\n---\n${bodies_again}")
 endif()
+
+# Three hundred frames of the whole system, asteroid fields filled, then the dump.
+run_solar(long code --headless --frames 300 --print-state --dump "${WORK}/dump-300.txt" --seed 9)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "a 300-frame run failed (${code}):\n${long}")
+endif()
+expect_contains("${long}" "system mode=Smart time=5 bodies=43 frame=300" "300-frame run")
+if(long MATCHES "nan|inf")
+  message(FATAL_ERROR "a position or size is not a number after 300 frames:\n${long}")
+endif()
+file(READ "${WORK}/dump-300.txt" dump300)
+foreach(expected "Name=Main Belt\nCategory=AsteroidField\n" "Name=Kuiper Belt\nCategory=AsteroidField\n"
+                 "MeshName=Asteroid#\n" "Name=Earth\nCategory=Planet\n")
+  expect_contains("${dump300}" "${expected}" "300-frame dump")
+endforeach()
 
 # The shipped description is clean; a broken one is reported line by line.
 run_solar(out code --check-data "${CMAKE_CURRENT_LIST_DIR}/../../assets/SolarSystemData.txt")

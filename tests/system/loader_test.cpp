@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bodies/planet_handler.h"
+#include "platform/resources/mesh.h"
 #include "support/records.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -200,6 +202,24 @@ TEST(Loader, RegenerateEmptiesTheRegistryFirstAndRemovesNothing) {
   world.Step(12);
   EXPECT_EQ(CountBodies(system), 2);
   EXPECT_EQ(world.Messages().back().text, "Wellcome passengers!");
+}
+
+TEST(Loader, OnlyAFreshLoadStartsTheSharedMeshCopiesAnew) {
+  TestWorld world;
+  world.SetSystemData(Records().Body("A").End());
+  SolarSystemHandler& system = world.AddSystemRoot();
+  world.Step(12);
+  auto copy = std::make_shared<const Mesh>(Mesh("Rock"));
+  ObjectHandler::SharedMeshes.emplace("Rock",
+                                      ObjectHandler::MeshClass(system.GetSceneObject(), copy));
+
+  system.GenerateByFileAdditive = true;
+  world.Step();
+  EXPECT_EQ(ObjectHandler::SharedMeshes.count("Rock"), 1u);
+  world.Step(12);
+  system.GenerateByFile = true;
+  world.Step();
+  EXPECT_TRUE(ObjectHandler::SharedMeshes.empty());
 }
 
 TEST(Loader, DumpAppendsEveryActiveBodyAndLoadsBackIntoTheSameBodies) {
