@@ -127,6 +127,15 @@ TEST(ObjReaderTest, ByteOrderMarkAndWindowsLineEndsReadLikePlainText) {
   EXPECT_EQ(Corners(mesh), Corners(expected));
 }
 
+TEST(ObjReaderTest, ExporterStatementsAroundTheGeometryAreIgnored) {
+  // As a modelling tool writes it: a material library that is not there, groups, smoothing.
+  const Mesh mesh = ReadOk(
+      "# exported\nmtllib rock.mtl\no Rock\ng body\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\n"
+      "vn 0 0 1\nusemtl Stone\ns off\nf 1/1/1 2/1/1 3/1/1\n");
+  EXPECT_EQ(mesh.TriangleCount(), 1u);
+  EXPECT_EQ(mesh.VertexCount(), 3u);
+}
+
 TEST(ObjReaderTest, MeshTakesTheGivenName) {
   std::optional<Mesh> mesh = ObjReader::Read("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "Rock");
   ASSERT_TRUE(mesh.has_value());

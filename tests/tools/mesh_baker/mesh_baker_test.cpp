@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "platform/core/diagnostics.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
 #include "platform/resources/resource_store.h"
 #include "support/temp_dir.h"
 
@@ -173,6 +178,46 @@ TEST_P(BakedSphereTest, TextureRunsEastFromPlusXAndNorthUp) {
       const float expected = uv.x * 2.0f * 3.14159265f;
       ASSERT_NEAR(std::remainder(longitude - expected, 2.0f * 3.14159265f), 0.0f, 1e-4f);
     }
+  }
+}
+
+// What a person sees: a camera outside the sphere, looking at it, sees the texture the right
+// way round (u growing to the right, v growing up), and the faces towards it run clockwise on
+// the screen, which is what the renderer takes as the front.
+TEST_P(BakedSphereTest, CameraOutsideSeesTheTextureTheRightWayRound) {
+  const Mesh& mesh = Get(GetParam());
+  testing::TempDir dir;
+  ResourceStore store(dir.Path());
+  Runtime runtime(store);
+  for (const Vec3 eye : {Vec3(3, 0, 0), Vec3(0, 0, -3), Vec3(-2, 1, 2)}) {
+    SCOPED_TRACE(::testing::Message() << "eye " << eye.x << "," << eye.y << "," << eye.z);
+    SceneObject& object = runtime.GetScene().CreateObject("Eye");
+    object.GetTransform().SetPosition(eye);
+    object.GetTransform().LookAt(Vec3::Zero());
+    const Camera& camera = object.AddComponent<Camera>();
+    size_t facing = 0;
+    for (size_t t = 0; t < mesh.TriangleCount(); ++t) {
+      const uint32_t* corner = &mesh.indices[t * 3];
+      if (Dot(FaceNormal(mesh, t), eye - Centroid(mesh, t)) <= 0.0f) continue;  // far side
+      Vec3 screen[3];
+      Vec2 uv[3];
+      for (int k = 0; k < 3; ++k) {
+        screen[k] = camera.WorldToScreenPoint(mesh.positions[corner[k]]);
+        uv[k] = mesh.uvs[corner[k]];
+      }
+      const Vec2 e1(screen[1].x - screen[0].x, screen[1].y - screen[0].y);
+      const Vec2 e2(screen[2].x - screen[0].x, screen[2].y - screen[0].y);
+      const float screenTurn = e1.x * e2.y - e1.y * e2.x;
+      const float uvTurn =
+          (uv[1].x - uv[0].x) * (uv[2].y - uv[0].y) - (uv[1].y - uv[0].y) * (uv[2].x - uv[0].x);
+      if (std::fabs(screenTurn) < 1e-3f || std::fabs(uvTurn) < 1e-9f) continue;  // edge-on
+      ASSERT_LT(screenTurn, 0.0f) << "triangle " << t << " runs counter-clockwise on screen";
+      // Texture space and screen turn the same way: the picture is not mirrored.
+      ASSERT_LT(uvTurn, 0.0f) << "triangle " << t << " shows its texture mirrored";
+      ++facing;
+    }
+    EXPECT_GT(facing, mesh.TriangleCount() / 4);
+    runtime.GetScene().Destroy(object);
   }
 }
 
