@@ -35,11 +35,14 @@ class UiRect : public Component {
   Vec2 anchoredPosition;
   // Size beyond the anchors' span, reference pixels (the whole size when the anchors meet).
   Vec2 sizeDelta{100.0f, 30.0f};
+  // Found by the hit test under the pointer (and so keeps the pointer from the 3D scene).
+  bool raycastTarget = false;
+  // Descendants show, and take the pointer, only inside this rectangle (a scroll view's
+  // viewport).
+  bool clipChildren = false;
 
   // Anchors and pivot in one go, for the usual placements.
-  void Anchor(Vec2 anchor) {
-    anchorMin = anchorMax = pivot = anchor;
-  }
+  void Anchor(Vec2 anchor) { anchorMin = anchorMax = pivot = anchor; }
   void Stretch() {
     anchorMin = {0.0f, 0.0f};
     anchorMax = {1.0f, 1.0f};
