@@ -2,6 +2,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/explorer_ship.h"
 #include "system/solar_system_handler.h"
 
 namespace solar {
@@ -17,6 +18,7 @@ void MainScene::Build(Scene& scene) {
   system.AutoGenerateByFile = true;
   system.AnimationEnabled = true;
   system.TextObject = &progressText;
+  ExplorerShip::Build(scene, root);
 }
 
 }  // namespace solar
