@@ -38,6 +38,9 @@ constexpr float kNearClip = 0.05f;
 constexpr float kFarClip = 500000.0f;
 // Time slider at the start: the system runs 251 times faster than real time.
 constexpr float kStartTimeSlider = 0.5f;
+// Where the ship waits for its first target: above the orbital plane and off the system's
+// centre, so that it looks down on the target rather than sitting inside a body at the centre.
+constexpr Vec3 kShipStart{0.0f, 30.0f, -100.0f};
 
 SceneObject& CanvasObject(Scene& scene) {
   SceneObject* canvas = scene.Find("Canvas");
@@ -111,6 +114,7 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   SceneObject& canvas = CanvasObject(scene);
 
   SceneObject& shipObject = scene.CreateObject("Ship", &systemRoot);
+  shipObject.GetTransform().SetLocalPosition(kShipStart);
   InputHandler& input = shipObject.AddComponent<InputHandler>();
   ShipInterface& ship = shipObject.AddComponent<ShipInterface>();
   SceneObject& cameraObject = scene.CreateObject("Main Camera", &shipObject);

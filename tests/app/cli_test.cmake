@@ -28,7 +28,7 @@ foreach(expected "frame 1: Loading system data..." "frame 3: Generate objects...
                  "Refresh system...\n" "Refresh system... 43 / 0" "Wellcome passengers!"
                  "body Sun parent=SolarSystem" "body Moon parent=Earth" "body Saturn Rings parent=Saturn"
                  "body Main Belt parent=Sun" "body Charon parent=Pluto"
-                 "system mode=Realistic time=0.5 bodies=43 frame=30")
+                 "ship target=Earth " "system mode=Realistic time=251 bodies=43 frame=30")
   expect_contains("${out}" "${expected}" "headless run")
 endforeach()
 
