@@ -1,11 +1,17 @@
 #include "bodies/planet_handler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "bodies/asteroid_handler.h"
 #include "bodies/record_key.h"
 #include "foundation/value_text.h"
 #include "platform/app/file_system.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "system/solar_system_handler.h"
 
 namespace solar {
@@ -13,6 +19,45 @@ namespace {
 
 // Longer chains of "as the body it orbits" than this can only be a loop of parents.
 constexpr int kMaxMultiplierChain = 1024;
+constexpr float kSecondsPerDay = 24.0f * 60.0f * 60.0f;
+
+float SignOf(float value) {
+  return value >= 0.0f ? 1.0f : -1.0f;
+}
+
+// A number from 1 to range - 1; 1 when the range holds no other. One draw either way, so the
+// sequence of draws does not depend on the ranges.
+int32_t DrawFromOneBelow(int32_t range) {
+  return Random::Range(1, std::max(range, 2));
+}
+
+// The family's name with every "#" replaced by a drawn number.
+std::string PickFromFamily(const std::string& family, int32_t range) {
+  const std::string number = std::to_string(DrawFromOneBelow(range));
+  std::string name;
+  name.reserve(family.size() + number.size());
+  for (char c : family) {
+    if (c == '#') {
+      name += number;
+    } else {
+      name += c;
+    }
+  }
+  return name;
+}
+
+// Three floats between a and b, drawn for x, y and z in that order.
+Vec3 DrawVector(float a, float b) {
+  const float x = Random::Range(a, b);
+  const float y = Random::Range(a, b);
+  const float z = Random::Range(a, b);
+  return Vec3(x, y, z);
+}
+
+Vec3 DivideScale(Vec3 wanted, Vec3 have) {
+  auto ratio = [](float want, float had) { return had != 0.0f ? want / had : want; };
+  return Vec3(ratio(wanted.x, have.x), ratio(wanted.y, have.y), ratio(wanted.z, have.z));
+}
 
 bool IsUnsafeInFileName(unsigned char c) {
   switch (c) {
@@ -36,13 +81,97 @@ bool IsUnsafeInFileName(unsigned char c) {
 void PlanetHandler::Start() {
   lastResulutionType = DEFAULTResulutionType;
   ResulutionType = DEFAULTResulutionType;
+  requestedResulutionType = DEFAULTResulutionType;
   if (AutoReset) ResetPlanet();
 }
 
 void PlanetHandler::Update() {
   if (AnimationReset) ResetPlanet();
-  if (ResulutionType != lastResulutionType) ChangeResolution();
+  if (AnimationEnabled && RootAnimationEnabled()) UpdatePosition();
+  if (ResulutionType != requestedResulutionType) ChangeResolution();
   if (SaveToFile) WriteDump();
+}
+
+bool PlanetHandler::RootAnimationEnabled() {
+  auto* root = GetSolarSystemHandler();
+  return root != nullptr && root->AnimationEnabled;
+}
+
+void PlanetHandler::UpdatePosition() {
+  counter += 1.0f;
+  const float timeMultiplier = TimeMultiplier();
+  const float frameTime = Time::DeltaTime();
+
+  if (Rotation == 0.0f) {
+    xROUND = 0.0f;
+  } else {
+    xROUND = WrapOnce(xROUND + AngleStep(frameTime, Rotation, timeMultiplier));
+  }
+  if (!(AxialTilt == _lastAxial)) UpdateSpinAxis();
+
+  const Vec3 spin = RotationAxial.Normalized() * xROUND;
+  currentRotation = spin == Vec3::Zero() ? Quat::Identity() : Quat::Euler(spin);
+
+  Transform& transform = GetTransform();
+  const bool isField = Category == "AsteroidField";
+  Vec3 start = OrbitCentre();
+  if (!isField) start += Direction.Normalized() * CurrentDistant();
+  transform.SetPositionAndRotation(start, Orientation());
+
+  if (isField || !Parent || Period == 0.0f) return;
+  // A slow clock stops the orbital progress, but the body stays where its orbit has brought it
+  // rather than jumping back to its start direction.
+  if (timeMultiplier >= 1.0f)
+    yROUND = WrapOnce(yROUND + AngleStep(frameTime, Period, timeMultiplier));
+  transform.RotateAround(OrbitCentre(), OrbitalAxis(), yROUND);
+}
+
+float PlanetHandler::AngleStep(float frameTime, float periodDays, float timeMultiplier) {
+  // A stopped clock makes the turn last for ever: no step, rather than a division by zero.
+  if (timeMultiplier == 0.0f) return 0.0f;
+  const float turnSeconds = std::abs(periodDays * kSecondsPerDay) / timeMultiplier;
+  return frameTime * 360.0f / turnSeconds * SignOf(periodDays);
+}
+
+float PlanetHandler::WrapOnce(float degrees) {
+  if (std::abs(degrees) > 360.0f) degrees += SignOf(degrees) * -360.0f;
+  return degrees;
+}
+
+void PlanetHandler::UpdateSpinAxis() {
+  if (AxialTilt == Vec3::Zero()) {
+    RotationAxial = Vec3(0.0f, -1.0f, 0.0f);
+    currentAxial = Quat::Identity();
+  } else {
+    currentAxial = Quat::Euler(AxialTilt);
+    Vec3 n = AxialTilt.Normalized();
+    if (n == Vec3::Zero()) n = Vec3::One();
+    const Vec3 o = n == Vec3::Right() ? Vec3::Up() : Vec3::Right();
+    RotationAxial = -Cross(n, o);
+  }
+  _lastAxial = AxialTilt;
+}
+
+Quat PlanetHandler::Orientation() const {
+  if (rotBool && axialBool) return currentAxial * currentRotation;
+  if (rotBool) return currentRotation;
+  if (axialBool) return currentAxial;
+  return Quat::Identity();
+}
+
+Vec3 PlanetHandler::OrbitCentre() {
+  if (Parent) return Parent->GetTransform().Position();
+  // Not built yet: the body waits at the root's centre.
+  SceneObject* root = SolarSystem();
+  return root != nullptr ? root->GetTransform().Position() : Vec3::Zero();
+}
+
+Vec3 PlanetHandler::OrbitalAxis() const {
+  const Vec3 n = Direction.Normalized();
+  const Vec3 p = PeriodDirection.Normalized();
+  Vec3 w = p;
+  if (n == p) w = n == Vec3::Up() ? Vec3::Right() : Vec3::Up();
+  return -Cross(n, w);
 }
 
 void PlanetHandler::AddParameter(std::string_view line) {
@@ -124,7 +253,9 @@ void PlanetHandler::ResetPlanet() {
   GetTransform().SetLocalScale(Vec3::One());
   if (Category == "AsteroidField") {
     SetWorldScale(Vec3::One() * ScaleRate);
-    CreateAsteroids();
+    CreateAsteroids(AsteroidaCount, MeshName, AsteroidaMeshRnd, MaterialName, AsteroidaNaterialRnd,
+                    TextureName, AsteroidaTextureRnd, TextureName, AsteroidaNormalRnd,
+                    AsteroidaSizeMin, AsteroidaSizeMax, AsteroidaAngleMin, AsteroidaAngleMax);
     return;
   }
   const float diameter = CurrentRadius();
@@ -160,20 +291,117 @@ void PlanetHandler::ResolveParent(SceneObject& root) {
 }
 
 void PlanetHandler::SetWorldScale(Vec3 target) {
-  const Vec3 current = GetTransform().WorldScale();
-  auto ratio = [](float want, float have) { return have != 0.0f ? want / have : want; };
-  GetTransform().SetLocalScale(
-      Vec3(ratio(target.x, current.x), ratio(target.y, current.y), ratio(target.z, current.z)));
+  GetTransform().SetLocalScale(DivideScale(target, GetTransform().WorldScale()));
 }
 
 void PlanetHandler::ChangeResolution() {
-  // Meshes, collision shapes and materials come from the resource catalogue; until a body has
-  // them, applying a level means recording the level it is now drawn at.
-  lastResulutionType = CurrentResulutionType();
+  requestedResulutionType = ResulutionType;
+  SceneObject& self = GetSceneObject();
+  if (Category == "AsteroidField") {
+    // The field draws nothing itself; its asteroids keep their picks at the new levels.
+    lastResulutionType = CurrentResulutionType();
+    for (AsteroidHandler* asteroid : AsteroidChildren()) DressAsteroid(*asteroid);
+    return;
+  }
+  const Mesh* mesh = GetMeshByName(MeshName.empty() ? Name : MeshName, CurrentMeshResulutionType());
+  const bool solid = Category != "Ring" && Category != "Clouds";
+  SetMesh(self, mesh);
+  SetCollider(self, solid, solid);
+  const Material* material = GetMaterialByName(MaterialName, CurrentResulutionType());
+  ChangeMaterial(TextureName.empty() ? Name : TextureName, self, material);
 }
 
-void PlanetHandler::CreateAsteroids() {
-  // An asteroid field is filled by the field builder; a field without one stays empty.
+void PlanetHandler::CreateAsteroids(int32_t count, const std::string& meshName, int32_t meshRnd,
+                                    const std::string& materialName, int32_t materialRnd,
+                                    const std::string& textureName, int32_t textureRnd,
+                                    const std::string& normalName, int32_t normalRnd, float sizeMin,
+                                    float sizeMax, float angleMin, float angleMax) {
+  if (GetTransform().WorldScale() == Vec3::Zero()) return;
+  sizeMul = Radius != 0.0f ? CurrentRadius() / Radius : 1.0f;
+  count = std::min(count, IsMobil() ? kMaxAsteroidsOnPhone : kMaxAsteroids);
+
+  std::vector<AsteroidHandler*> asteroids = AsteroidChildren();
+  if (static_cast<int64_t>(asteroids.size()) != std::max<int64_t>(count, 0)) {
+    for (AsteroidHandler* old : asteroids) GetScene().Destroy(old->GetSceneObject());
+    asteroids.clear();
+    for (int32_t i = 0; i < count; ++i) asteroids.push_back(&MakeAsteroid(i));
+  }
+
+  for (AsteroidHandler* asteroid : asteroids) {
+    const float d = CurrentRadius();
+    asteroid->mesh_Name = PickFromFamily(meshName, meshRnd);
+    asteroid->material_Name = PickFromFamily(materialName, materialRnd);
+    asteroid->texture_Name = PickFromFamily(textureName, textureRnd);
+    asteroid->normal_Name = PickFromFamily(normalName, normalRnd);
+    asteroid->size = DrawVector(sizeMin, sizeMax) * sizeMul;
+    asteroid->angle = Random::Range(angleMin, angleMax);
+    asteroid->dist = DrawVector(-d, d);
+    asteroid->Radius = d;
+    PlaceAsteroid(*asteroid);
+    DressAsteroid(*asteroid);
+  }
+}
+
+AsteroidHandler& PlanetHandler::MakeAsteroid(int32_t index) {
+  SceneObject& self = GetSceneObject();
+  SceneObject& object = GetScene().CreateObject(self.Name() + "_" + std::to_string(index));
+  auto& asteroid = object.AddComponent<AsteroidHandler>();
+  asteroid.Parent = &self;
+  object.GetTransform().SetParent(&GetTransform());
+  return asteroid;
+}
+
+void PlanetHandler::PlaceAsteroid(AsteroidHandler& asteroid) {
+  Transform& transform = asteroid.GetTransform();
+  const Vec3 centre = GetTransform().Position();
+  transform.SetLocalScale(Vec3::One());
+  asteroid.lossyScale = transform.WorldScale();
+  asteroid.globalScale = asteroid.size;
+  asteroid.Direction = Direction;
+  transform.SetLocalScale(DivideScale(asteroid.globalScale, asteroid.lossyScale));
+  transform.SetPosition(centre + asteroid.dist + Direction.Normalized() * CurrentDistant());
+  transform.RotateAround(centre, Vec3::Up(), asteroid.angle);
+}
+
+void PlanetHandler::DressAsteroid(AsteroidHandler& asteroid) {
+  SceneObject& object = asteroid.GetSceneObject();
+  const Material* material = GetMaterialByName(asteroid.material_Name, CurrentResulutionType());
+  SetMesh(object, GetMeshByName(asteroid.mesh_Name, CurrentMeshResulutionType()));
+  SetCollider(object, true, true);
+  ChangeMaterial(asteroid.texture_Name, object, material);
+}
+
+std::vector<AsteroidHandler*> PlanetHandler::AsteroidChildren(size_t limit) const {
+  std::vector<AsteroidHandler*> found;
+  // Depth first, like a search of the hierarchy, but stopping as soon as enough are found.
+  auto visit = [&](auto& self, const Transform& transform) -> void {
+    for (const Transform* child : transform.Children()) {
+      if (found.size() >= limit) return;
+      const SceneObject& object = child->GetSceneObject();
+      if (!object.ActiveSelf()) continue;
+      if (auto* asteroid = object.GetComponent<AsteroidHandler>()) found.push_back(asteroid);
+      self(self, *child);
+    }
+  };
+  if (GetSceneObject().ActiveInHierarchy()) visit(visit, GetTransform());
+  return found;
+}
+
+Ref<SceneObject> PlanetHandler::SubTarget() {
+  if (subIndex < 0) return {};
+  const auto index = static_cast<size_t>(subIndex);
+  const std::vector<AsteroidHandler*> asteroids = AsteroidChildren(index + 1);
+  if (index >= asteroids.size()) return {};
+  return Ref<SceneObject>(asteroids[index]->GetSceneObject());
+}
+
+Ref<SceneObject> PlanetHandler::NextSubTarget() {
+  const int32_t next = subIndex + 1;
+  // Whether there are at least `next` asteroids is all the step needs to know.
+  const std::vector<AsteroidHandler*> asteroids = AsteroidChildren(static_cast<size_t>(next));
+  if (asteroids.empty()) return {};
+  subIndex = next <= static_cast<int32_t>(asteroids.size()) ? 0 : next;
+  return SubTarget();
 }
 
 PlanetHandler* PlanetHandler::roundAbout() {
@@ -216,7 +444,13 @@ SolarSystemHandler::SystemModes PlanetHandler::RootSystemMode() {
 }
 
 float PlanetHandler::GetCurrentDistant(SolarSystemHandler::SystemModes mode) {
-  const float distance = mode == SolarSystemHandler::SystemModes::Smart ? CustomDistant : Distant;
+  float distance = Distant;
+  if (mode == SolarSystemHandler::SystemModes::Smart) {
+    // The compressed layout marks the bodies it does not place (rings and cloud layers at their
+    // planet's centre, bodies orbiting the root) with -1; taken as a distance, that would push
+    // a cloud layer off its planet.
+    distance = CustomDistant < 0.0f ? 0.0f : CustomDistant;
+  }
   return distance * DistantMultiplier();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "system/solar_system_handler.h"
 
 namespace solar {
+
+class AsteroidHandler;
 
 // One celestial body: a star, planet, moon, ring, cloud layer or asteroid field. It is built
 // from a record of key=value lines, can write itself back as such a record, and hangs directly
@@ -84,8 +87,27 @@ class PlanetHandler : public ObjectHandler {
   std::string GetPlanetData();
   // Names, re-parents, sizes and dresses the body from its parameters.
   void ResetPlanet();
-  // Gives the body its mesh, collision shape, material and textures at the current levels.
+  // Gives the body its mesh, collision shape, material and textures at the current levels. An
+  // asteroid field gives each of its asteroids its own picks again, at the field's levels.
   void ChangeResolution();
+
+  // Most asteroids one field holds; more would not fit a phone's memory and frame time, or a
+  // desktop's.
+  static constexpr int32_t kMaxAsteroidsOnPhone = 2000;
+  static constexpr int32_t kMaxAsteroids = 20000;
+  // Fills the field with count asteroids (capped as above) in a ring of radius CurrentDistant
+  // about its centre, each displaced by up to CurrentRadius along every axis. Name families
+  // hold "#", replaced by a number from 1 to range - 1. The same count reuses the asteroids
+  // there are; another count makes them anew.
+  void CreateAsteroids(int32_t count, const std::string& meshName, int32_t meshRnd,
+                       const std::string& materialName, int32_t materialRnd,
+                       const std::string& textureName, int32_t textureRnd,
+                       const std::string& normalName, int32_t normalRnd, float sizeMin,
+                       float sizeMax, float angleMin, float angleMax);
+  // The asteroid the ship follows in this field; none when the body has no asteroids (the
+  // caller then uses the body itself).
+  Ref<SceneObject> SubTarget();
+  Ref<SceneObject> NextSubTarget();
 
   // The file a per-body dump goes to: "Planet_" + the name with characters that are unsafe in
   // a file name replaced by "_", in the working directory.
@@ -100,6 +122,11 @@ class PlanetHandler : public ObjectHandler {
   float GetCurrentRadius(SolarSystemHandler::SystemModes mode);
   float CurrentRadius();
 
+  // The spin angle and the orbital angle travelled from Direction, degrees, each kept within
+  // -360 ... 360.
+  float SpinAngle() const { return xROUND; }
+  float OrbitAngle() const { return yROUND; }
+
  private:
   PlanetHandler* roundAbout();
   // Follows AsRoundAbout metrics up the parents to the body whose multiplier counts, or null
@@ -108,8 +135,24 @@ class PlanetHandler : public ObjectHandler {
   SolarSystemHandler::SystemModes RootSystemMode();
   void ResolveParent(SceneObject& root);
   void SetWorldScale(Vec3 target);
-  void CreateAsteroids();
   void WriteDump();
+  // The active asteroids below the body, in hierarchy order; at most limit of them.
+  std::vector<AsteroidHandler*> AsteroidChildren(size_t limit = SIZE_MAX) const;
+  AsteroidHandler& MakeAsteroid(int32_t index);
+  void PlaceAsteroid(AsteroidHandler& asteroid);
+  void DressAsteroid(AsteroidHandler& asteroid);
+
+  // One step of motion: spin about the tilted axis, then the orbit about the parent.
+  void UpdatePosition();
+  bool RootAnimationEnabled();
+  // The turn in degrees that one frame adds for a period in days; the sign gives the sense.
+  static float AngleStep(float frameTime, float periodDays, float timeMultiplier);
+  // Brings an angle that passed a full turn back by exactly one turn.
+  static float WrapOnce(float degrees);
+  void UpdateSpinAxis();
+  Quat Orientation() const;
+  Vec3 OrbitCentre();
+  Vec3 OrbitalAxis() const;
 
   int32_t subIndex = 0;
   Ref<PlanetHandler> _roundAbout;
@@ -119,6 +162,10 @@ class PlanetHandler : public ObjectHandler {
   float xROUND = 0.0f;
   float yROUND = 0.0f;
   float sizeMul = 1.0f;
+  // The ResulutionType that resources were last applied for. Compared instead of
+  // lastResulutionType, which holds the level actually used: on a phone an override makes the
+  // two differ for good, and the body would re-apply its resources on every frame.
+  ResulutionTypes requestedResulutionType = ResulutionTypes::HI;
 };
 
 }  // namespace solar

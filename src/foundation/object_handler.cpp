@@ -1,9 +1,65 @@
 #include "foundation/object_handler.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
 #include "platform/app/platform_kind.h"
+#include "platform/core/runtime.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/resources/material.h"
+#include "platform/resources/mesh.h"
+#include "platform/resources/object_template.h"
+#include "platform/resources/resource_store.h"
+#include "platform/resources/texture.h"
 #include "system/solar_system_handler.h"
 
 namespace solar {
+namespace {
+
+// The shared tables behind the catalogue properties.
+ObjectHandler::Catalogue<Texture> textures;
+ObjectHandler::Catalogue<Mesh> meshes;
+ObjectHandler::Catalogue<Material> materials;
+ObjectHandler::Catalogue<ObjectTemplate> prefabs;
+
+template <class Asset>
+const ObjectHandler::Catalogue<Asset>& LoadWhenEmpty(
+    ObjectHandler::Catalogue<Asset>& table,
+    const std::vector<const Asset*>& (ResourceStore::*all)()) {
+  if (!table.empty()) return table;
+  ResourceStore* store = Runtime::ActiveResources();
+  if (store == nullptr) return table;
+  // The store lists assets in name order with namesakes already settled; the first entry of a
+  // name stays all the same.
+  for (const Asset* asset : (store->*all)()) {
+    if (asset != nullptr) table.emplace(asset->Name(), asset);
+  }
+  return table;
+}
+
+template <class Asset>
+const Asset* FindFirst(const ObjectHandler::Catalogue<Asset>& table,
+                       std::initializer_list<std::string> keys) {
+  for (const std::string& key : keys) {
+    if (auto found = table.find(key); found != table.end()) return found->second;
+  }
+  return nullptr;
+}
+
+template <class T>
+T& GetOrAdd(SceneObject& object) {
+  if (T* existing = object.GetComponent<T>()) return *existing;
+  return object.AddComponent<T>();
+}
+
+}  // namespace
+
+ObjectHandler::MeshClass::MeshClass(SceneObject& firstUser, std::shared_ptr<const Mesh> copy)
+    : mesh(std::move(copy)), children{Ref<SceneObject>(firstUser)} {}
 
 ObjectHandler::ObjectHandler() : _tag{"", "\r\n", "=", ";", ","} {}
 
@@ -186,6 +242,138 @@ void ObjectHandler::ResetSharedSettings() {
   DefaultMeshName = "Sphere";
   DefaultPrefab = "DefaultPrefab";
   DEFAULTResulutionType = ResulutionTypes::HI;
+  textures.clear();
+  meshes.clear();
+  materials.clear();
+  prefabs.clear();
+  SharedMeshes.clear();
+}
+
+const ObjectHandler::Catalogue<Texture>& ObjectHandler::Textures() {
+  return LoadWhenEmpty(textures, &ResourceStore::Textures);
+}
+
+const ObjectHandler::Catalogue<Mesh>& ObjectHandler::Meshes() {
+  return LoadWhenEmpty(meshes, &ResourceStore::Meshes);
+}
+
+const ObjectHandler::Catalogue<Material>& ObjectHandler::Materials() {
+  return LoadWhenEmpty(materials, &ResourceStore::Materials);
+}
+
+const ObjectHandler::Catalogue<ObjectTemplate>& ObjectHandler::Prefabs() {
+  return LoadWhenEmpty(prefabs, &ResourceStore::Prefabs);
+}
+
+std::string ObjectHandler::ResolutionDecode(ResulutionTypes level) {
+  switch (level) {
+    case ResulutionTypes::LO:
+      return "-Lo";
+    case ResulutionTypes::MID:
+      return "-Mi";
+    case ResulutionTypes::HI:
+      return "-Hi";
+    case ResulutionTypes::Default:
+      break;
+  }
+  return "";
+}
+
+const Texture* ObjectHandler::GetTextureByName(std::string_view name, ResulutionTypes level) {
+  const std::string suffix = ResolutionDecode(level);
+  const std::string own(name);
+  return FindFirst(Textures(),
+                   {own + suffix, own, DefaultTextureName + suffix, DefaultTextureName});
+}
+
+const Mesh* ObjectHandler::GetMeshByName(std::string_view name, ResulutionTypes level) {
+  const std::string suffix = ResolutionDecode(level);
+  const std::string own(name);
+  return FindFirst(Meshes(), {own + suffix, own, DefaultMeshName + suffix, DefaultMeshName});
+}
+
+const Material* ObjectHandler::GetMaterialByName(std::string_view name, ResulutionTypes level) {
+  const std::string suffix = ResolutionDecode(level);
+  const std::string own(name);
+  if (IsMobil()) {
+    const std::string mobile = own + "-Mobile";
+    if (const Material* found = FindFirst(Materials(), {mobile + suffix, mobile})) return found;
+  }
+  return FindFirst(Materials(), {own + suffix, own, DefaultMaterialName});
+}
+
+const ObjectTemplate* ObjectHandler::GetPrefabByName(std::string_view name, ResulutionTypes level) {
+  const std::string own(name);
+  return FindFirst(Prefabs(), {own + ResolutionDecode(level), own, DefaultPrefab});
+}
+
+const Material& ObjectHandler::PlainMaterial() {
+  static const Material plain = [] {
+    Material material("Plain");
+    material.shader = "lit";
+    material.color = Color(0.5f, 0.5f, 0.5f, 1.0f);
+    return material;
+  }();
+  return plain;
+}
+
+void ObjectHandler::SetMesh(SceneObject& g, const Mesh* m) {
+  MeshHolder* holder = g.GetComponent<MeshHolder>();
+  std::string current;
+  if (holder == nullptr) {
+    holder = &g.AddComponent<MeshHolder>();
+  } else if (holder->mesh != nullptr) {
+    current = holder->mesh->Name();
+  }
+  if (m != nullptr && current != m->Name()) {
+    if (auto previous = SharedMeshes.find(current); previous != SharedMeshes.end()) {
+      std::erase_if(previous->second.children,
+                    [&](const Ref<SceneObject>& user) { return user.Get() == &g; });
+    }
+    if (auto shared = SharedMeshes.find(m->Name()); shared != SharedMeshes.end()) {
+      shared->second.children.emplace_back(g);
+      holder->mesh = shared->second.mesh;
+    } else {
+      auto copy = std::make_shared<const Mesh>(*m);
+      holder->mesh = copy;
+      SharedMeshes.emplace(m->Name(), MeshClass(g, std::move(copy)));
+    }
+  }
+  if (g.GetComponent<MeshRenderer>() == nullptr) g.AddComponent<MeshRenderer>();
+}
+
+void ObjectHandler::SetCollider(SceneObject& g, bool addCollider, bool addRigibody) {
+  if (addCollider) {
+    auto& collider = GetOrAdd<SphereCollider>(g);
+    collider.center = Vec3::Zero();
+    collider.radius = 0.5f;
+  }
+  if (addRigibody) {
+    auto& body = GetOrAdd<PhysicsBody>(g);
+    body.FreezeAll();
+    body.useGravity = false;
+  }
+}
+
+void ObjectHandler::ChangeMaterial(std::string_view name, SceneObject& go, const Material* newMat) {
+  const ResulutionTypes level = CurrentTextureResulutionType();
+  const std::string base(name);
+  const Texture* diffuse = GetTextureByName(base, level);
+  const Texture* normal = GetTextureByName(base + "-Normal", level);
+  const Texture* bump = GetTextureByName(base + "-Bump", level);
+  ChangeMaterial(go, newMat, diffuse, normal, bump);
+  lastResulutionType = CurrentResulutionType();
+}
+
+void ObjectHandler::ChangeMaterial(SceneObject& go, const Material* newMat, const Texture* diffuse,
+                                   const Texture* normal, const Texture* bump) {
+  auto& renderer = GetOrAdd<MeshRenderer>(go);
+  auto copy = std::make_shared<Material>(newMat != nullptr ? *newMat : PlainMaterial());
+  if (diffuse != nullptr) copy->SetTexture("_MainTex", diffuse);
+  if (bump != nullptr) copy->SetTexture("_BumpMap", bump);
+  if (normal != nullptr) copy->SetTexture("_BumpMap", normal);
+  renderer.materials.assign(1, std::move(copy));
+  lastResulutionType = CurrentResulutionType();
 }
 
 }  // namespace solar

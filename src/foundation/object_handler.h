@@ -3,8 +3,10 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/planet_metric.h"
@@ -16,7 +18,11 @@
 
 namespace solar {
 
+class Material;
+class Mesh;
+class ObjectTemplate;
 class SolarSystemHandler;
+class Texture;
 
 // Anything that has a name and can be written by that name: scene objects and assets.
 template <class T>
@@ -26,11 +32,25 @@ concept NamedThing = requires(const T& thing) {
 
 // The base of every parameterised behaviour: the bodies and the system root. It holds the
 // parameter text format (key "=" value, one entry per line) with its typed value codec, the
-// lookup of the system root above the object, and the level-of-detail settings.
+// lookup of the system root above the object, the level-of-detail settings, and the resource
+// catalogue: assets found by name with level suffixes and fallbacks, meshes shared between
+// objects, collision shapes and the building of an object's material.
 class ObjectHandler : public Behaviour {
  public:
   // Level of detail of meshes, materials and textures; Default means no level.
   enum class ResulutionTypes : int32_t { Default = 0, LO = 1, MID = 2, HI = 3 };
+
+  // One shared copy of a catalogue mesh and the objects that draw it (bookkeeping only).
+  class MeshClass {
+   public:
+    MeshClass(SceneObject& firstUser, std::shared_ptr<const Mesh> copy);
+    std::shared_ptr<const Mesh> mesh;
+    std::vector<Ref<SceneObject>> children;
+  };
+
+  // The catalogues, by asset name. Assets live as long as the runtime's resource store.
+  template <class Asset>
+  using Catalogue = std::unordered_map<std::string, const Asset*>;
 
   ObjectHandler();
 
@@ -130,8 +150,43 @@ class ObjectHandler : public Behaviour {
   ResulutionTypes CurrentMeshResulutionType() const;
   ResulutionTypes CurrentTextureResulutionType() const;
 
-  // Puts every shared setting back to its construction value (a fresh program start).
+  // Puts every shared setting back to its construction value and empties the catalogues and
+  // the shared meshes (a fresh program start).
   static void ResetSharedSettings();
+
+  // Each catalogue is read from the running program's resource store when it is asked for
+  // while empty, so a kind that had no assets is tried again on the next use.
+  static const Catalogue<Texture>& Textures();
+  static const Catalogue<Mesh>& Meshes();
+  static const Catalogue<Material>& Materials();
+  static const Catalogue<ObjectTemplate>& Prefabs();
+  // "-Lo", "-Mi", "-Hi"; "" for Default and anything else.
+  static std::string ResolutionDecode(ResulutionTypes level);
+  // The asset under the first of the level-suffixed name, the name, and the shared fallback
+  // that exists; null when none does.
+  static const Texture* GetTextureByName(std::string_view name, ResulutionTypes level);
+  static const Mesh* GetMeshByName(std::string_view name, ResulutionTypes level);
+  // On a phone the "-Mobile" variants come first. The fallback has no level suffix.
+  static const Material* GetMaterialByName(std::string_view name, ResulutionTypes level);
+  static const ObjectTemplate* GetPrefabByName(std::string_view name, ResulutionTypes level);
+  // What an object draws with when no material was found at all: plain grey, lit.
+  static const Material& PlainMaterial();
+
+  // The shared copies of catalogue meshes, by the catalogue mesh's name.
+  inline static std::unordered_map<std::string, MeshClass> SharedMeshes;
+
+  // Gives g the shared copy of m and a renderer; with m null, g keeps what it has.
+  void SetMesh(SceneObject& g, const Mesh* m);
+  // A sphere of diameter 1 that ray casts hit, and a physics body that never moves. A false
+  // flag removes nothing.
+  void SetCollider(SceneObject& g, bool addCollider, bool addRigibody);
+  // Gives go its own copy of newMat with the textures named after name at this object's
+  // texture level: name, name + "-Normal", name + "-Bump".
+  void ChangeMaterial(std::string_view name, SceneObject& go, const Material* newMat);
+  // Gives go its own copy of newMat (the plain material when null) with the given textures; a
+  // normal map takes the bump slot in preference to a bump map.
+  void ChangeMaterial(SceneObject& go, const Material* newMat, const Texture* diffuse,
+                      const Texture* normal, const Texture* bump);
 
  protected:
   ResulutionTypes lastResulutionType = ResulutionTypes::HI;

@@ -18,6 +18,9 @@ void MainScene::Build(Scene& scene) {
   system.AutoGenerateByFile = true;
   system.AnimationEnabled = true;
   system.TextObject = &progressText;
+  // Real distances dwarf every body; the compressed scale shows the whole system at once, the
+  // Sun about 140 units across and the planets spread over some 6000.
+  system.SystemMode = SolarSystemHandler::SystemModes::Smart;
   ExplorerShip::Build(scene, root);
 }
 

@@ -23,22 +23,12 @@ Vec3 Unit(Vec3 v) {
   return v.Normalized();
 }
 
-// TEMPORARY until the asteroid sub-targets land: without them a field is its own centre.
-template <class Body>
-Ref<SceneObject> Asteroid(Body& body, bool following) {
-  if constexpr (requires { body.NextSubTarget(); }) {
-    return following ? body.NextSubTarget() : body.SubTarget();
-  } else {
-    return {};
-  }
-}
-
 }  // namespace
 
 SceneObject* ShipInterface::Centre(SceneObject& target, bool following) {
   PlanetHandler* body = target.GetComponent<PlanetHandler>();
   if (body == nullptr || body->Category != kAsteroidField) return &target;
-  const Ref<SceneObject> asteroid = Asteroid(*body, following);
+  const Ref<SceneObject> asteroid = following ? body->NextSubTarget() : body->SubTarget();
   return asteroid ? asteroid.Get() : &target;
 }
 

@@ -25,6 +25,12 @@ bool CountsForExtremes(const std::string& category) {
          category == "AsteroidField";
 }
 
+// A compressed value that came out as no number (a root of a negative size or gap) shows as
+// nothing rather than poisoning every position computed from it.
+float NumberOrZero(float value) {
+  return std::isfinite(value) ? value : 0.0f;
+}
+
 std::string ResetProgress(size_t total, size_t count) {
   return "Refresh system... " + std::to_string(total) + " / " + std::to_string(count);
 }
@@ -61,6 +67,7 @@ void SolarSystemHandler::Update() {
       StartTask(GeneratePlanets(""));
     } else {
       Targets = std::make_shared<TargetMap>();
+      SharedMeshes.clear();
       GenerateByFile = false;
       GenerateByFileAdditive = false;
       StartTask(DestroyAllObject(nullptr));
@@ -284,9 +291,9 @@ void SolarSystemHandler::RecalculateCustomData() {
     body->CustomDistant = -1.0f;
     // With no body to measure against, or no room to show anything, sizes collapse to 0.
     const bool measurable = largestSize > 0.0f && rootMultiplier != 0.0f;
-    body->CustomRadius =
-        measurable ? ((size / largestSize) * DiameterRange) / (rootMultiplier + rootMultiplier)
-                   : 0.0f;
+    body->CustomRadius = measurable ? NumberOrZero(((size / largestSize) * DiameterRange) /
+                                                   (rootMultiplier + rootMultiplier))
+                                    : 0.0f;
     body->CustomGroupRadius = body->CustomRadius;
   }
 
@@ -312,7 +319,8 @@ float SolarSystemHandler::RecursGetDistant(const std::string& name, int depth) {
     const float multiplier = body->DistantMultiplier();
     const float gap = sqrt3distant(multiplier * (body->Distant - previousDistance));
     const bool measurable = largestGap > 0.0f && multiplier != 0.0f;
-    const float spacing = measurable ? ((gap / largestGap) * DistantRange) / multiplier : 0.0f;
+    const float spacing =
+        measurable ? NumberOrZero(((gap / largestGap) * DistantRange) / multiplier) : 0.0f;
     previousDistance = body->Distant;
     body->CustomDistant = extent + (group + spacing);
     extent = group + body->CustomDistant;

@@ -28,7 +28,7 @@ foreach(expected "frame 1: Loading system data..." "frame 3: Generate objects...
                  "Refresh system...\n" "Refresh system... 43 / 0" "Wellcome passengers!"
                  "body Sun parent=SolarSystem" "body Moon parent=Earth" "body Saturn Rings parent=Saturn"
                  "body Main Belt parent=Sun" "body Charon parent=Pluto"
-                 "ship target=Earth " "system mode=Realistic time=251 bodies=43 frame=30")
+                 "ship target=Earth " "system mode=Smart time=251 bodies=43 frame=30")
   expect_contains("${out}" "${expected}" "headless run")
 endforeach()
 
@@ -51,6 +51,39 @@ string(REGEX MATCHALL "body [^\n]*" bodies_first "${out}")
 string(REGEX MATCHALL "body [^\n]*" bodies_again "${again}")
 if(NOT bodies_first STREQUAL bodies_again)
   message(FATAL_ERROR "bodies differ after reloading:\n${bodies_first}\n---\n${bodies_again}")
+endif()
+
+# Three hundred frames of the whole system, asteroid fields filled, then the dump.
+run_solar(long code --headless --frames 300 --print-state --dump "${WORK}/dump-300.txt" --seed 9)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "a 300-frame run failed (${code}):\n${long}")
+endif()
+expect_contains("${long}" "system mode=Smart time=251 bodies=43 frame=300" "300-frame run")
+if(long MATCHES "nan|inf")
+  message(FATAL_ERROR "a position or size is not a number after 300 frames:\n${long}")
+endif()
+file(READ "${WORK}/dump-300.txt" dump300)
+foreach(expected "Name=Main Belt\nCategory=AsteroidField\n" "Name=Kuiper Belt\nCategory=AsteroidField\n"
+                 "MeshName=Asteroid#\n" "Name=Earth\nCategory=Planet\n")
+  expect_contains("${dump300}" "${expected}" "300-frame dump")
+endforeach()
+
+# Scripted input reaches the ship; a broken input file stops the run before it starts.
+file(WRITE "${WORK}/zoom.txt" "# zoom out from Earth\n40 move 640 500\n41 wheel -5\n")
+run_solar(out code --headless --frames 45 --print-state --input "${WORK}/zoom.txt")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "a run with an input file failed (${code}):\n${out}")
+endif()
+expect_contains("${out}" "ship target=Earth " "input run")
+expect_contains("${out}" " zoom=0.75 free=0" "input run")
+file(WRITE "${WORK}/bad-input.txt" "1 move 3 4\n2 press\n")
+run_solar(out code --headless --frames 5 --input "${WORK}/bad-input.txt")
+if(NOT code EQUAL 2)
+  message(FATAL_ERROR "a broken input file should exit 2, got ${code}:\n${out}")
+endif()
+expect_contains("${out}" "bad-input.txt:2: unknown event \"press\"" "input error")
+if(out MATCHES "frame ")
+  message(FATAL_ERROR "a broken input file should stop the run before its first frame:\n${out}")
 endif()
 
 # The shipped description is clean; a broken one is reported line by line.
@@ -76,7 +109,8 @@ foreach(args "--frobnicate" "--frames;-3" "--headless;--scene;No/Such/Scene")
   endif()
   expect_contains("${out}" "solar:" "usage error message")
 endforeach()
-foreach(args "--headless;--data;${WORK}/missing.txt" "--headless;--resources;${WORK}/none")
+foreach(args "--headless;--data;${WORK}/missing.txt" "--headless;--resources;${WORK}/none"
+             "--headless;--input;${WORK}/missing-input.txt")
   run_solar(out code ${args})
   if(NOT code EQUAL 1)
     message(FATAL_ERROR "'${args}' should exit 1, got ${code}:\n${out}")

@@ -12,11 +12,13 @@ Runtime::Runtime(ResourceStore& resources)
   Time::timeSinceStart_ = 0.0;
   Time::frameCount_ = 0;
   Task::CurrentFrame() = 0;
+  activeResources_ = resources_;
 }
 
 Runtime::~Runtime() {
   tasks_.clear();
   scene_.reset();
+  if (activeResources_ == resources_) activeResources_ = nullptr;
 }
 
 void Runtime::Frame(float deltaSeconds) {

@@ -36,6 +36,9 @@ class Runtime {
 
   Scene& GetScene() { return *scene_; }
   ResourceStore& Resources() { return *resources_; }
+  // The store of the runtime that exists now, for code that has no object to ask (the shared
+  // catalogues); null while no runtime exists.
+  static ResourceStore* ActiveResources() { return activeResources_; }
   Diagnostics& GetDiagnostics() { return diagnostics_; }
 
   // Runs the task's first step at once. With an owner, the task ends when the owner's scene
@@ -80,6 +83,8 @@ class Runtime {
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<RunningTask> tasks_;
   std::function<void(Scene&)> pendingSceneLoad_;
+
+  inline static ResourceStore* activeResources_ = nullptr;
 };
 
 }  // namespace solar

@@ -1,0 +1,437 @@
+// Spin and orbit of a body, frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "bodies/planet_handler.h"
+#include "platform/core/scene.h"
+#include "platform/math/quat.h"
+#include "support/test_world.h"
+#include "system/solar_system_handler.h"
+
+namespace solar {
+namespace {
+
+using testing::TestWorld;
+
+// With the clock at one simulated day per real second, a period of one day is one turn per
+// second: 6 degrees in a frame of 1/60 s.
+constexpr float kDayPerSecond = 86400.0f;
+
+void ExpectNearVector(Vec3 actual, Vec3 expected, float tolerance) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
+  EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
+  EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
+}
+
+void ExpectSameRotation(Quat actual, Quat expected) {
+  EXPECT_GT(std::abs(Dot(actual, expected)), 0.99999f)
+      << "actual " << actual.x << ',' << actual.y << ',' << actual.z << ',' << actual.w
+      << " expected " << expected.x << ',' << expected.y << ',' << expected.z << ',' << expected.w;
+}
+
+class MotionTest : public ::testing::Test {
+ protected:
+  MotionTest() {
+    root.AnimationEnabled = true;
+    root.TimeCustomMultiplier = kDayPerSecond;
+    // The sun sits on the root's centre, wherever the root is.
+    root.GetTransform().SetPosition(Vec3(100.0f, 5.0f, -20.0f));
+    sun = &AddBody("Sun", "");
+  }
+
+  // A built body orbiting the named body (the root when empty).
+  PlanetHandler& AddBody(const std::string& name, const std::string& parent) {
+    SceneObject& object = world.GetScene().CreateObject(name, &root.GetSceneObject());
+    auto& body = object.AddComponent<PlanetHandler>();
+    body.Name = name;
+    body.ParentName = parent;
+    body.Radius = 1.0f;
+    body.ResetPlanet();
+    root.RefreshTargetObjects();
+    return body;
+  }
+  // A fresh body under the sun, Direction along +x at distance 10, orbit in the xz plane.
+  PlanetHandler& AddPlanet(const std::string& name = "Planet") {
+    PlanetHandler& body = AddBody(name, "Sun");
+    body.Direction = Vec3(1.0f, 0.0f, 0.0f);
+    body.PeriodDirection = Vec3(0.0f, 0.0f, 1.0f);
+    body.Distant = 10.0f;
+    return body;
+  }
+  Vec3 SunPosition() const { return sun->GetTransform().Position(); }
+
+  TestWorld world;
+  SolarSystemHandler& root = world.AddSystemRoot(false);
+  PlanetHandler* sun = nullptr;
+};
+
+// ---- The angles ----
+
+struct AngleRow {
+  const char* name;
+  float rotation;  // days
+  float period;    // days
+  float timeMultiplier;
+  float frameTime;  // seconds; 0: the world's fixed frame
+  int frames;
+  float spin;
+  float orbit;
+};
+
+class AngleStepTest : public MotionTest, public ::testing::WithParamInterface<AngleRow> {};
+
+TEST_P(AngleStepTest, AccumulatesAndWrapsTheAngles) {
+  const AngleRow& row = GetParam();
+  root.TimeCustomMultiplier = row.timeMultiplier;
+  PlanetHandler& body = AddPlanet();
+  body.AxialTilt = Vec3(0.0f, 0.0f, 10.0f);
+  body.Rotation = row.rotation;
+  body.Period = row.period;
+  for (int i = 0; i < row.frames; ++i) {
+    world.GetRuntime().Frame(row.frameTime > 0.0f ? row.frameTime : TestWorld::kFrameTime);
+  }
+  EXPECT_NEAR(body.SpinAngle(), row.spin, 1e-3f);
+  EXPECT_NEAR(body.OrbitAngle(), row.orbit, 1e-3f);
+  EXPECT_EQ(body.counter, static_cast<float>(row.frames));
+}
+
+constexpr float kSecond = 1.0f / kDayPerSecond;  // one second, in days
+
+const AngleRow kAngleRows[] = {
+    {"spin_one_day", 1.0f, 0.0f, kDayPerSecond, 0.0f, 1, 6.0f, 0.0f},
+    {"spin_accumulates", 1.0f, 0.0f, kDayPerSecond, 0.0f, 5, 30.0f, 0.0f},
+    {"spin_backwards", -1.0f, 0.0f, kDayPerSecond, 0.0f, 5, -30.0f, 0.0f},
+    {"orbit_two_days", 0.0f, 2.0f, kDayPerSecond, 0.0f, 4, 0.0f, 12.0f},
+    {"orbit_backwards", 0.0f, -2.0f, kDayPerSecond, 0.0f, 4, 0.0f, -12.0f},
+    {"both_at_once", 1.0f, 4.0f, kDayPerSecond, 0.0f, 2, 12.0f, 3.0f},
+    {"spin_wraps_361_to_1", 1.0f, 0.0f, kDayPerSecond, 361.0f / 360.0f, 1, 1.0f, 0.0f},
+    {"spin_wraps_minus_361_to_minus_1", -1.0f, 0.0f, kDayPerSecond, 361.0f / 360.0f, 1, -1.0f,
+     0.0f},
+    {"spin_exactly_360_is_kept", 1.0f, 0.0f, kDayPerSecond, 1.0f, 1, 360.0f, 0.0f},
+    {"wrap_is_by_one_turn_only", 1.0f, 0.0f, kDayPerSecond, 800.0f / 360.0f, 1, 440.0f, 0.0f},
+    {"orbit_wraps_361_to_1", 0.0f, 1.0f, kDayPerSecond, 361.0f / 360.0f, 1, 0.0f, 1.0f},
+    {"orbit_wraps_minus_361_to_minus_1", 0.0f, -1.0f, kDayPerSecond, 361.0f / 360.0f, 1, 0.0f,
+     -1.0f},
+    {"stopped_clock", 1.0f, 1.0f, 0.0f, 0.0f, 10, 0.0f, 0.0f},
+    // Below one the body still spins, slowly, but makes no orbital progress.
+    {"half_speed_clock", kSecond, kSecond, 0.5f, 0.0f, 2, 6.0f, 0.0f},
+    {"clock_at_one", kSecond, kSecond, 1.0f, 0.0f, 2, 12.0f, 12.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, AngleStepTest, ::testing::ValuesIn(kAngleRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MotionTest, ZeroRotationPutsTheSpinBackToNothingAtOnce) {
+  PlanetHandler& body = AddPlanet();
+  body.AxialTilt = Vec3(0.0f, 0.0f, 20.0f);
+  body.Rotation = 1.0f;
+  world.Step(3);
+  ASSERT_NEAR(body.SpinAngle(), 18.0f, 1e-3f);
+  body.Rotation = 0.0f;
+  world.Step();
+  EXPECT_EQ(body.SpinAngle(), 0.0f);
+  ExpectSameRotation(body.GetTransform().Rotation(), Quat::Euler(0.0f, 0.0f, 20.0f));
+}
+
+// A slow clock stops the orbital progress; the body stays where the orbit brought it.
+TEST_F(MotionTest, ASlowOrStoppedClockKeepsTheOrbitWhereItIsRelativeToTheParent) {
+  for (float slow : {0.0f, 0.5f}) {
+    SCOPED_TRACE(slow);
+    root.TimeCustomMultiplier = kDayPerSecond;
+    PlanetHandler& body = AddPlanet();
+    body.AxialTilt = Vec3(0.0f, 0.0f, 20.0f);
+    body.Rotation = 1.0f;
+    body.Period = 3.0f;
+    world.Step(5);
+    const float orbit = body.OrbitAngle();
+    ASSERT_NE(orbit, 0.0f);
+    const Vec3 offset = body.GetTransform().Position() - SunPosition();
+    root.TimeCustomMultiplier = slow;
+    root.GetTransform().SetPosition(Vec3(0.0f, 0.0f, 7.0f));
+    const float spin = body.SpinAngle();
+    world.Step(5);
+    EXPECT_EQ(body.OrbitAngle(), orbit);
+    if (slow == 0.0f) {
+      EXPECT_EQ(body.SpinAngle(), spin);
+    }
+    ExpectNearVector(body.GetTransform().Position() - SunPosition(), offset, 1e-4f);
+  }
+}
+
+TEST_F(MotionTest, NothingMovesWhileTheRootOrTheBodyIsNotAnimated) {
+  PlanetHandler& body = AddPlanet();
+  body.AxialTilt = Vec3(0.0f, 0.0f, 20.0f);
+  body.Rotation = 1.0f;
+  body.Period = 3.0f;
+  world.Step();
+  const Vec3 position = body.GetTransform().Position();
+  for (bool rootAnimated : {false, true}) {
+    SCOPED_TRACE(rootAnimated ? "body off" : "root off");
+    root.AnimationEnabled = rootAnimated;
+    body.AnimationEnabled = !rootAnimated;
+    world.Step(3);
+    EXPECT_NEAR(body.SpinAngle(), 6.0f, 1e-4f);
+    EXPECT_EQ(body.counter, 1.0f);
+    ExpectNearVector(body.GetTransform().Position(), position, 1e-4f);
+  }
+}
+
+// ---- The spin axis and the orientation ----
+
+struct AxisRow {
+  const char* name;
+  Vec3 tilt;
+  Vec3 rotationAxial;
+};
+
+class SpinAxisTest : public MotionTest, public ::testing::WithParamInterface<AxisRow> {};
+
+TEST_P(SpinAxisTest, FollowsTheTilt) {
+  PlanetHandler& body = AddPlanet();
+  body.AxialTilt = GetParam().tilt;
+  body.Rotation = 1.0f;
+  world.Step();
+  ExpectNearVector(body.RotationAxial, GetParam().rotationAxial, 1e-6f);
+}
+
+const float kThird = 1.0f / std::sqrt(3.0f);
+const AxisRow kAxisRows[] = {
+    {"never_tilted_does_not_spin", Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 0.0f)},
+    {"tilt_about_z", Vec3(0.0f, 0.0f, 23.44f), Vec3(0.0f, -1.0f, 0.0f)},
+    {"tilt_about_x", Vec3(5.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, -1.0f)},
+    {"tilt_about_y", Vec3(0.0f, 5.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)},
+    {"tilt_about_all_three", Vec3(2.0f, 2.0f, 2.0f), Vec3(0.0f, -kThird, kThird)},
+    {"full_turn_about_z", Vec3(0.0f, 0.0f, 360.0f), Vec3(0.0f, -1.0f, 0.0f)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, SpinAxisTest, ::testing::ValuesIn(kAxisRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MotionTest, ANeverTiltedBodyKeepsItsOrientationWhateverItsRotation) {
+  PlanetHandler& body = AddPlanet();
+  body.Rotation = 1.0f;
+  world.Step(10);
+  EXPECT_NEAR(body.SpinAngle(), 60.0f, 1e-3f);
+  ExpectSameRotation(body.GetTransform().Rotation(), Quat::Identity());
+}
+
+TEST_F(MotionTest, ATiltBackToZeroSpinsAboutTheVertical) {
+  PlanetHandler& body = AddPlanet();
+  body.AxialTilt = Vec3(0.0f, 0.0f, 30.0f);
+  body.Rotation = 1.0f;
+  world.Step();
+  body.AxialTilt = Vec3::Zero();
+  world.Step();
+  ExpectNearVector(body.RotationAxial, Vec3(0.0f, -1.0f, 0.0f), 1e-6f);
+  // 12 degrees of spin about -y, the tilt gone.
+  ExpectSameRotation(body.GetTransform().Rotation(), Quat::Euler(0.0f, -12.0f, 0.0f));
+}
+
+struct OrientationRow {
+  const char* name;
+  bool axialBool;
+  bool rotBool;
+  Quat expected;
+};
+
+class OrientationTest : public MotionTest, public ::testing::WithParamInterface<OrientationRow> {};
+
+// Tilt 30 degrees about z, spin 6 degrees about the body's own vertical axis.
+TEST_P(OrientationTest, CombinesTiltAndSpinAsTheFlagsSay) {
+  PlanetHandler& body = AddPlanet();
+  body.AxialTilt = Vec3(0.0f, 0.0f, 30.0f);
+  body.Rotation = 1.0f;
+  body.axialBool = GetParam().axialBool;
+  body.rotBool = GetParam().rotBool;
+  world.Step();
+  ExpectSameRotation(body.GetTransform().Rotation(), GetParam().expected);
+}
+
+const OrientationRow kOrientationRows[] = {
+    {"tilt_after_spin", true, true,
+     Quat::Euler(0.0f, 0.0f, 30.0f) * Quat::Euler(0.0f, -6.0f, 0.0f)},
+    {"spin_only", false, true, Quat::Euler(0.0f, -6.0f, 0.0f)},
+    {"tilt_only", true, false, Quat::Euler(0.0f, 0.0f, 30.0f)},
+    {"neither", false, false, Quat::Identity()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, OrientationTest, ::testing::ValuesIn(kOrientationRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MotionTest, TheSpinKeepsTheTiltedAxisStillAndTurnsTheRest) {
+  PlanetHandler& body = AddPlanet();
+  body.AxialTilt = Vec3(0.0f, 0.0f, 30.0f);
+  body.Rotation = 1.0f;  // a turn a second: a quarter turn in 15 frames
+  const Vec3 axis = Quat::Euler(0.0f, 0.0f, 30.0f) * Vec3::Up();
+  world.Step();
+  const Vec3 right = body.GetTransform().Right();
+  world.Step(15);
+  ExpectNearVector(body.GetTransform().Up(), axis, 1e-5f);
+  EXPECT_NEAR(Dot(body.GetTransform().Right(), right), 0.0f, 1e-4f);
+}
+
+// ---- The orbit ----
+
+TEST_F(MotionTest, TheBodyStartsAtItsDirectionAndDistanceFromItsParent) {
+  PlanetHandler& body = AddPlanet();
+  body.Direction = Vec3(3.0f, 0.0f, 4.0f);
+  world.Step();
+  ExpectNearVector(body.GetTransform().Position(), SunPosition() + Vec3(6.0f, 0.0f, 8.0f), 1e-4f);
+}
+
+TEST_F(MotionTest, TheOrbitCarriesPositionAndOrientationAboutTheMovingParent) {
+  PlanetHandler& body = AddPlanet();
+  body.Period = 4.0f;  // 90 degrees a second
+  world.Step(30);
+  ASSERT_NEAR(body.OrbitAngle(), 45.0f, 1e-3f);
+  root.GetTransform().SetPosition(Vec3(-50.0f, 0.0f, 0.0f));
+  world.Step(30);
+  // Direction +x, plane spanned with +z: the axis is +y, which turns +x towards -z.
+  ExpectNearVector(body.GetTransform().Position(), SunPosition() + Vec3(0.0f, 0.0f, -10.0f), 1e-3f);
+  ExpectSameRotation(body.GetTransform().Rotation(), Quat::AngleAxis(90.0f, Vec3::Up()));
+}
+
+struct OrbitAxisRow {
+  const char* name;
+  Vec3 direction;
+  Vec3 periodDirection;
+  // Where the body is after a quarter orbit, relative to its parent; distance 10.
+  Vec3 quarter;
+};
+
+class OrbitAxisTest : public MotionTest, public ::testing::WithParamInterface<OrbitAxisRow> {};
+
+TEST_P(OrbitAxisTest, TheOrbitalPlaneAndSenseFollowTheTwoDirections) {
+  PlanetHandler& body = AddPlanet();
+  body.Direction = GetParam().direction;
+  body.PeriodDirection = GetParam().periodDirection;
+  body.Period = 1.0f;
+  world.GetRuntime().Frame(0.25f);
+  ExpectNearVector(body.GetTransform().Position() - SunPosition(), GetParam().quarter, 1e-3f);
+}
+
+const OrbitAxisRow kOrbitAxisRows[] = {
+    // The construction values: axis (0, 0, -1).
+    {"defaults", Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, -10.0f, 0.0f)},
+    // After a "Name" line: axis (0, -z, 0), the sense from the sign of z.
+    {"named_z_positive", Vec3(0.0f, 0.0f, 2.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(-10.0f, 0.0f, 0.0f)},
+    {"named_z_negative", Vec3(0.0f, 0.0f, -2.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(-10.0f, 0.0f, 0.0f)},
+    {"named_z_zero_x_positive", Vec3(5.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f),
+     Vec3(0.0f, -10.0f, 0.0f)},
+    // The axis is zero: no orbit at all.
+    {"named_z_zero_x_negative", Vec3(-5.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f),
+     Vec3(-10.0f, 0.0f, 0.0f)},
+    {"both_vertical", Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(-10.0f, 0.0f, 0.0f)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, OrbitAxisTest, ::testing::ValuesIn(kOrbitAxisRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MotionTest, AFieldSitsOnItsParentAndOnlySpins) {
+  PlanetHandler& field = AddPlanet("Belt");
+  field.Category = "AsteroidField";
+  field.AxialTilt = Vec3(0.0f, 0.0f, 360.0f);
+  field.Rotation = 1.0f;
+  field.Period = 1.0f;
+  world.Step(5);
+  ExpectNearVector(field.GetTransform().Position(), SunPosition(), 1e-4f);
+  EXPECT_EQ(field.OrbitAngle(), 0.0f);
+  EXPECT_NEAR(field.SpinAngle(), 30.0f, 1e-3f);
+  ExpectNearVector(field.GetTransform().Forward(),
+                   Quat::Euler(0.0f, -30.0f, 0.0f) * Vec3::Forward(), 1e-5f);
+}
+
+// ---- Multipliers in the motion ----
+
+struct MetricRow {
+  const char* name;
+  PlanetMetric planetDistantMetric;
+  float planetDistantMultiplier;
+  PlanetMetric moonDistantMetric;
+  float moonDistantMultiplier;
+  PlanetMetric moonTimeMetric;
+  float moonTimeMultiplier;
+  // The moon's offset from the planet (Distant 3 along +x), and its spin after one frame.
+  float moonOffset;
+  float moonSpin;
+};
+
+class MetricMotionTest : public MotionTest, public ::testing::WithParamInterface<MetricRow> {};
+
+TEST_P(MetricMotionTest, DistanceAndClockComeFromTheChosenSource) {
+  const MetricRow& row = GetParam();
+  root.DistantCustomMultiplier = 1.5f;
+  PlanetHandler& planet = AddPlanet();
+  planet.DistantMetric = row.planetDistantMetric;
+  planet.DistantCustomMultiplier = row.planetDistantMultiplier;
+  planet.TimeMetric = PlanetMetric::Custom;
+  planet.TimeCustomMultiplier = 2.0f * kDayPerSecond;
+  PlanetHandler& moon = AddBody("Moon", "Planet");
+  moon.Direction = Vec3(1.0f, 0.0f, 0.0f);
+  moon.Distant = 3.0f;
+  moon.DistantMetric = row.moonDistantMetric;
+  moon.DistantCustomMultiplier = row.moonDistantMultiplier;
+  moon.TimeMetric = row.moonTimeMetric;
+  moon.TimeCustomMultiplier = row.moonTimeMultiplier;
+  moon.AxialTilt = Vec3(0.0f, 0.0f, 1.0f);
+  moon.Rotation = 1.0f;
+  world.Step();
+  const Vec3 offset = moon.GetTransform().Position() - planet.GetTransform().Position();
+  ExpectNearVector(offset, Vec3(row.moonOffset, 0.0f, 0.0f), 1e-3f);
+  EXPECT_NEAR(moon.SpinAngle(), row.moonSpin, 1e-3f);
+}
+
+const MetricRow kMetricRows[] = {
+    {"root_multipliers", PlanetMetric::AsSolarSystem, 9.0f, PlanetMetric::AsSolarSystem, 9.0f,
+     PlanetMetric::AsSolarSystem, 9.0f, 4.5f, 6.0f},
+    {"own_multipliers", PlanetMetric::AsSolarSystem, 9.0f, PlanetMetric::Custom, 2.0f,
+     PlanetMetric::Custom, 3.0f * kDayPerSecond, 6.0f, 18.0f},
+    {"the_planets_multipliers", PlanetMetric::Custom, 2.0f, PlanetMetric::AsRoundAbout, 9.0f,
+     PlanetMetric::AsRoundAbout, 9.0f, 6.0f, 12.0f},
+    {"planet_on_the_root", PlanetMetric::AsSolarSystem, 2.0f, PlanetMetric::AsRoundAbout, 9.0f,
+     PlanetMetric::AsSolarSystem, 9.0f, 4.5f, 6.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, MetricMotionTest, ::testing::ValuesIn(kMetricRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MotionTest, ACustomMultiplierDoublesDistanceAndSizeOfTheBodyAndItsMoons) {
+  PlanetHandler& planet = AddPlanet();
+  planet.DistantMetric = PlanetMetric::Custom;
+  planet.DistantCustomMultiplier = 2.0f;
+  planet.Radius = 0.5f;
+  PlanetHandler& moon = AddBody("Moon", "Planet");
+  moon.Direction = Vec3(0.0f, 0.0f, 1.0f);
+  moon.Distant = 1.0f;
+  moon.Radius = 0.25f;
+  moon.DistantMetric = PlanetMetric::AsRoundAbout;
+  planet.ResetPlanet();
+  moon.ResetPlanet();
+  world.Step();
+  ExpectNearVector(planet.GetTransform().Position() - SunPosition(), Vec3(20.0f, 0.0f, 0.0f),
+                   1e-4f);
+  ExpectNearVector(moon.GetTransform().Position() - planet.GetTransform().Position(),
+                   Vec3(0.0f, 0.0f, 2.0f), 1e-4f);
+  EXPECT_NEAR(planet.GetTransform().Size(), 2.0f, 1e-5f);
+  EXPECT_NEAR(moon.GetTransform().Size(), 1.0f, 1e-5f);
+}
+
+TEST_F(MotionTest, InTheCompressedScaleALayerTheLayoutLeftOutStaysOnItsPlanet) {
+  root.SystemMode = SolarSystemHandler::SystemModes::Smart;
+  PlanetHandler& planet = AddPlanet();
+  planet.CustomDistant = 50.0f;
+  PlanetHandler& clouds = AddBody("Clouds", "Planet");
+  clouds.Direction = Vec3(0.0f, 0.0f, 1.0f);
+  clouds.CustomDistant = -1.0f;  // what the layout leaves on a body at its parent's centre
+  world.Step();
+  ExpectNearVector(planet.GetTransform().Position() - SunPosition(), Vec3(50.0f, 0.0f, 0.0f),
+                   1e-3f);
+  ExpectNearVector(clouds.GetTransform().Position(), planet.GetTransform().Position(), 1e-4f);
+  EXPECT_EQ(clouds.CurrentDistant(), 0.0f);
+}
+
+}  // namespace
+}  // namespace solar
