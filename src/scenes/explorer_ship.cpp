@@ -42,6 +42,10 @@ constexpr float kStartTimeSlider = 0.5f;
 // centre, so that it looks down on the target rather than sitting inside a body at the centre.
 constexpr Vec3 kShipStart{0.0f, 30.0f, -100.0f};
 
+float HoverLabelHeight(const Metrics& m) {
+  return m.fontSize * 1.6f;
+}
+
 SceneObject& CanvasObject(Scene& scene) {
   SceneObject* canvas = scene.Find("Canvas");
   if (canvas == nullptr) canvas = &scene.CreateObject("Canvas");
@@ -77,15 +81,15 @@ UiSlider& AddSlider(Scene& scene, SceneObject& canvas, const char* name, const c
   return slider;
 }
 
-// A button in the column at the top right; row 0 is the top one.
+// A button in the column at the top right, below the hover label; row 0 is the top one.
 UiButton& AddButton(Scene& scene, SceneObject& canvas, const char* name, const char* caption,
                     int row, const Metrics& m) {
   UiButton& button = UiButton::Create(scene, canvas, name);
   UiRect& rect = *button.GetSceneObject().GetComponent<UiRect>();
   rect.Anchor({1.0f, 1.0f});
   rect.sizeDelta = {m.buttonWidth, m.buttonHeight};
-  rect.anchoredPosition = {-m.margin,
-                           -m.margin - static_cast<float>(row) * (m.buttonHeight + m.margin)};
+  const float top = 2.0f * m.margin + HoverLabelHeight(m);
+  rect.anchoredPosition = {-m.margin, -top - static_cast<float>(row) * (m.buttonHeight + m.margin)};
   SceneObject& text = scene.CreateObject("Text", &button.GetSceneObject());
   text.AddComponent<UiRect>().Stretch();
   UiText& uiText = text.AddComponent<UiText>();
@@ -95,11 +99,15 @@ UiButton& AddButton(Scene& scene, SceneObject& canvas, const char* name, const c
   return button;
 }
 
+// A line across the top of the screen, above everything else there, so that a long name fits
+// on a narrow phone too.
 UiText& AddHoverLabel(Scene& scene, SceneObject& canvas, const Metrics& m) {
   SceneObject& label = scene.CreateObject("HoverLabel", &canvas);
   UiRect& rect = label.AddComponent<UiRect>();
-  rect.Anchor({0.5f, 1.0f});
-  rect.sizeDelta = {640.0f, m.fontSize * 1.6f};
+  rect.anchorMin = {0.0f, 1.0f};
+  rect.anchorMax = {1.0f, 1.0f};
+  rect.pivot = {0.5f, 1.0f};
+  rect.sizeDelta = {-2.0f * m.margin, HoverLabelHeight(m)};
   rect.anchoredPosition = {0.0f, -m.margin};
   UiText& text = label.AddComponent<UiText>();
   text.fontSize = m.fontSize * 1.2f;
