@@ -22,6 +22,10 @@ ScreenRect UiRect::ScreenRectangle() const {
     }
   }
 
+  return RectangleIn(parent, scale);
+}
+
+ScreenRect UiRect::RectangleIn(const ScreenRect& parent, float scale) const {
   const float left = parent.x + parent.width * anchorMin.x;
   const float right = parent.x + parent.width * anchorMax.x;
   const float bottom = parent.y + parent.height * anchorMin.y;

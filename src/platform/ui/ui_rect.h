@@ -52,6 +52,9 @@ class UiRect : public Component {
 
   // This element's rectangle on the screen now.
   ScreenRect ScreenRectangle() const;
+  // The rectangle this element takes inside a parent rectangle at a canvas scale, for walks
+  // over a whole tree that know each parent's rectangle already.
+  ScreenRect RectangleIn(const ScreenRect& parent, float scale) const;
   // The canvas this element belongs to, or null.
   Canvas* GetCanvas() const;
 };
