@@ -54,7 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"SlideWithinTheButton", "1 move 110 120\n2 down\n3 move 190 120\n4 up\n", 1},
         ClickCase{"ReleasedOffTheButton", "1 move 150 120\n2 down\n3 move 400 400\n4 up\n", 0},
         ClickCase{"PressedElsewhere", "1 move 400 400\n2 down\n3 move 150 120\n4 up\n", 0},
-        ClickCase{"TwoClicks", "1 move 150 120\n2 down\n3 up\n4 down\n5 up\n", 2}),
+        ClickCase{"TwoClicks", "1 move 150 120\n2 down\n3 up\n4 down\n5 up\n", 2},
+        ClickCase{"FingerTap", "1 touch 0 began 150 120\n2 touch 0 ended 150 120\n", 1},
+        ClickCase{"FingerLiftedOffTheButton",
+                  "1 touch 0 began 150 120\n2 touch 0 moved 400 400\n3 touch 0 ended 400 400\n", 0},
+        // The first finger is the pointer; a second one on the button is no press.
+        ClickCase{"SecondFinger",
+                  "1 touch 0 began 600 600\n2 touch 1 began 150 120\n3 touch 1 ended 150 120\n",
+                  0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(UiControls, AButtonThatIsNotInteractableDoesNothing) {
