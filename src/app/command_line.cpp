@@ -20,7 +20,7 @@ std::optional<T> ParseNumber(const std::string& text) {
 
 const char* CommandLine::Usage() {
   return "usage: solar [--scene PATH] [--resources DIR] [--data FILE] [--seed N]\n"
-         "             [--headless [--frames N] [--dt S]] [--phone]\n"
+         "             [--headless [--frames N] [--dt S] [--input FILE]] [--phone]\n"
          "             [--print-messages] [--print-state] [--dump FILE]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
@@ -41,6 +41,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--resources", text(options.resources)},
       {"--data", text(options.data)},
       {"--dump", text(options.dump)},
+      {"--input", text(options.input)},
       {"--check-data", text(options.checkData)},
       {"--seed",
        [&](const std::string& v) -> std::optional<std::string> {

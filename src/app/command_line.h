@@ -22,6 +22,8 @@ struct Options {
   bool printMessages = false;
   bool printState = false;
   std::optional<std::string> dump;
+  // A file of input events replayed by frame in a headless run.
+  std::optional<std::string> input;
   std::optional<std::string> checkData;
   bool help = false;
 };

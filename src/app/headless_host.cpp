@@ -1,13 +1,18 @@
 #include "app/headless_host.h"
 
 #include <iostream>
+#include <optional>
+#include <variant>
 
 #include "app/state_report.h"
 #include "platform/app/file_system.h"
 #include "platform/app/scene_registry.h"
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input_source.h"
 #include "platform/resources/resource_store.h"
+#include "ship/ship_interface.h"
 #include "system/solar_system_handler.h"
 
 namespace solar {
@@ -20,6 +25,14 @@ SolarSystemHandler* FindSystemRoot(Scene& scene) {
   return nullptr;
 }
 
+ShipInterface* FindShip(Scene& scene) {
+  ShipInterface* ship = nullptr;
+  scene.ForEachObject([&ship](SceneObject& object) {
+    if (ship == nullptr) ship = object.GetComponent<ShipInterface>();
+  });
+  return ship;
+}
+
 }  // namespace
 
 int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
@@ -27,6 +40,17 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   if (build == nullptr) {
     std::cerr << "solar: unknown scene " << options.scene << '\n';
     return 2;
+  }
+
+  // The whole input file is checked before the first frame.
+  std::optional<ScriptedInputSource> input;
+  if (options.input) {
+    auto loaded = ScriptedInputSource::Load(*options.input);
+    if (auto* failure = std::get_if<ScriptedInputSource::ParseError>(&loaded)) {
+      std::cerr << failure->message << '\n';
+      return 2;
+    }
+    input = std::move(std::get<ScriptedInputSource>(loaded));
   }
 
   ResourceStore resources(resourcesDir);
@@ -37,6 +61,8 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
     std::cerr << "solar: " << d.message << " [" << d.id << "]\n";
   };
 
+  Input::Reset();
+  ScriptedInputSource::Install(input.value_or(ScriptedInputSource()), runtime);
   (*build)(runtime.GetScene());
   SolarSystemHandler* system = FindSystemRoot(runtime.GetScene());
   if (options.printMessages && system != nullptr && system->TextObject) {
@@ -61,7 +87,8 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
     }
     system->GenerateFile(*options.dump);
   }
-  if (options.printState && system != nullptr) StateReport::Print(*system, std::cout);
+  if (options.printState && system != nullptr)
+    StateReport::Print(*system, std::cout, FindShip(runtime.GetScene()));
   std::cout.flush();
   return 0;
 }

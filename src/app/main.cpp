@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
     std::cerr << "solar: cannot read the system description " << *options.data << '\n';
     return 1;
   }
+  if (options.input && !std::filesystem::is_regular_file(*options.input, error)) {
+    std::cerr << "solar: cannot read the input file " << *options.input << '\n';
+    return 1;
+  }
   if (!options.headless) {
     std::cerr << "solar: this build has no window yet; run it with --headless\n";
     return 1;

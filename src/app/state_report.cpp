@@ -3,6 +3,7 @@
 #include "bodies/planet_handler.h"
 #include "foundation/value_text.h"
 #include "platform/core/time.h"
+#include "ship/ship_interface.h"
 #include "system/solar_system_handler.h"
 
 namespace solar {
@@ -18,7 +19,7 @@ std::string Position(Vec3 p) {
 
 }  // namespace
 
-void StateReport::Print(SolarSystemHandler& system, std::ostream& out) {
+void StateReport::Print(SolarSystemHandler& system, std::ostream& out, const ShipInterface* ship) {
   for (const auto& [name, object] : *system.Targets) {
     if (!object) continue;
     const PlanetHandler* body = object->GetComponent<PlanetHandler>();
@@ -27,10 +28,16 @@ void StateReport::Print(SolarSystemHandler& system, std::ostream& out) {
     out << "body " << name << " parent=" << parent << " pos=" << Position(transform.Position())
         << " size=" << Number(transform.Size()) << '\n';
   }
+  if (ship != nullptr) {
+    const SceneObject* target = ship->targetPlanetObject();
+    out << "ship target=" << (target != nullptr ? target->Name() : "")
+        << " pos=" << Position(ship->GetTransform().Position())
+        << " zoom=" << Number(ship->Distant()) << " free=" << (ship->freeMove ? 1 : 0) << '\n';
+  }
   const bool smart = system.SystemMode == SolarSystemHandler::SystemModes::Smart;
   out << "system mode=" << (smart ? "Smart" : "Realistic")
-      << " time=" << Number(static_cast<float>(Time::TimeSinceStart()))
-      << " bodies=" << system.Targets->Size() << " frame=" << Time::FrameCount() << '\n';
+      << " time=" << Number(system.TimeCustomMultiplier) << " bodies=" << system.Targets->Size()
+      << " frame=" << Time::FrameCount() << '\n';
 }
 
 }  // namespace solar

@@ -2,6 +2,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/explorer_ship.h"
 #include "system/solar_system_handler.h"
 
 namespace solar {
@@ -20,6 +21,7 @@ void MainScene::Build(Scene& scene) {
   // Real distances dwarf every body; the compressed scale shows the whole system at once, the
   // Sun about 140 units across and the planets spread over some 6000.
   system.SystemMode = SolarSystemHandler::SystemModes::Smart;
+  ExplorerShip::Build(scene, root);
 }
 
 }  // namespace solar

@@ -28,7 +28,7 @@ foreach(expected "frame 1: Loading system data..." "frame 3: Generate objects...
                  "Refresh system...\n" "Refresh system... 43 / 0" "Wellcome passengers!"
                  "body Sun parent=SolarSystem" "body Moon parent=Earth" "body Saturn Rings parent=Saturn"
                  "body Main Belt parent=Sun" "body Charon parent=Pluto"
-                 "system mode=Smart time=0.5 bodies=43 frame=30")
+                 "ship target=Earth " "system mode=Smart time=251 bodies=43 frame=30")
   expect_contains("${out}" "${expected}" "headless run")
 endforeach()
 
@@ -58,7 +58,7 @@ run_solar(long code --headless --frames 300 --print-state --dump "${WORK}/dump-3
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "a 300-frame run failed (${code}):\n${long}")
 endif()
-expect_contains("${long}" "system mode=Smart time=5 bodies=43 frame=300" "300-frame run")
+expect_contains("${long}" "system mode=Smart time=251 bodies=43 frame=300" "300-frame run")
 if(long MATCHES "nan|inf")
   message(FATAL_ERROR "a position or size is not a number after 300 frames:\n${long}")
 endif()
@@ -67,6 +67,33 @@ foreach(expected "Name=Main Belt\nCategory=AsteroidField\n" "Name=Kuiper Belt\nC
                  "MeshName=Asteroid#\n" "Name=Earth\nCategory=Planet\n")
   expect_contains("${dump300}" "${expected}" "300-frame dump")
 endforeach()
+
+# Scripted input reaches the ship; a broken input file stops the run before it starts.
+file(WRITE "${WORK}/zoom.txt" "# zoom out from Earth\n40 move 640 500\n41 wheel -5\n")
+run_solar(out code --headless --frames 45 --print-state --input "${WORK}/zoom.txt")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "a run with an input file failed (${code}):\n${out}")
+endif()
+expect_contains("${out}" "ship target=Earth " "input run")
+expect_contains("${out}" " zoom=0.75 free=0" "input run")
+run_solar(out code --headless --frames 240 --print-state --seed 5
+          --input "${CMAKE_CURRENT_LIST_DIR}/../data/input/explorer_smoke.txt")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the scripted explorer run failed (${code}):\n${out}")
+endif()
+if(out MATCHES "solar:")
+  message(FATAL_ERROR "the scripted explorer run reported a problem:\n${out}")
+endif()
+expect_contains("${out}" " free=1\n" "scripted explorer run")
+file(WRITE "${WORK}/bad-input.txt" "1 move 3 4\n2 press\n")
+run_solar(out code --headless --frames 5 --input "${WORK}/bad-input.txt")
+if(NOT code EQUAL 2)
+  message(FATAL_ERROR "a broken input file should exit 2, got ${code}:\n${out}")
+endif()
+expect_contains("${out}" "bad-input.txt:2: unknown event \"press\"" "input error")
+if(out MATCHES "frame ")
+  message(FATAL_ERROR "a broken input file should stop the run before its first frame:\n${out}")
+endif()
 
 # The shipped description is clean; a broken one is reported line by line.
 run_solar(out code --check-data "${CMAKE_CURRENT_LIST_DIR}/../../assets/SolarSystemData.txt")
@@ -91,7 +118,8 @@ foreach(args "--frobnicate" "--frames;-3" "--headless;--scene;No/Such/Scene")
   endif()
   expect_contains("${out}" "solar:" "usage error message")
 endforeach()
-foreach(args "--headless;--data;${WORK}/missing.txt" "--headless;--resources;${WORK}/none")
+foreach(args "--headless;--data;${WORK}/missing.txt" "--headless;--resources;${WORK}/none"
+             "--headless;--input;${WORK}/missing-input.txt")
   run_solar(out code ${args})
   if(NOT code EQUAL 1)
     message(FATAL_ERROR "'${args}' should exit 1, got ${code}:\n${out}")

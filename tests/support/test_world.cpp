@@ -1,9 +1,16 @@
 #include "support/test_world.h"
 
+#include <gtest/gtest.h>
 #include "foundation/object_handler.h"
+
+#include <variant>
+
 #include "platform/app/platform_kind.h"
 #include "platform/core/random.h"
+#include "platform/core/screen.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input_source.h"
 #include "platform/ui/ui_text.h"
 #include "system/solar_system_handler.h"
 
@@ -16,11 +23,24 @@ TestWorld::TestWorld() {
   resources_ = std::make_unique<ResourceStore>(dir_.Path());
   runtime_ = std::make_unique<Runtime>(*resources_);
   resources_->SetDiagnostics(&runtime_->GetDiagnostics());
+  Screen::Set(1280, 720);
+  Input::Reset();
+  ScriptedInputSource::Install(ScriptedInputSource(), *runtime_);
+}
+
+void TestWorld::SetInput(const std::string& script) {
+  auto parsed = ScriptedInputSource::Parse(script, "script");
+  if (auto* error = std::get_if<ScriptedInputSource::ParseError>(&parsed)) {
+    ADD_FAILURE() << error->message;
+    return;
+  }
+  ScriptedInputSource::Install(std::get<ScriptedInputSource>(std::move(parsed)), *runtime_);
 }
 
 TestWorld::~TestWorld() {
   runtime_.reset();
   ObjectHandler::ResetSharedSettings();
+  Input::Reset();
 }
 
 void TestWorld::SetSystemData(const std::string& text) {

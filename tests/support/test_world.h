@@ -16,8 +16,9 @@ class UiText;
 
 namespace solar::testing {
 
-// The real runtime with a fixed frame time, a fixed random sequence and a resource store of
-// its own, for tests that drive the system the way a scene does.
+// The real runtime with a fixed frame time, a fixed random sequence, a 1280 x 720 screen,
+// scripted input and a resource store of its own, for tests that drive the system the way a
+// scene does.
 class TestWorld {
  public:
   static constexpr float kFrameTime = 1.0f / 60.0f;
@@ -29,6 +30,10 @@ class TestWorld {
   Scene& GetScene() { return runtime_->GetScene(); }
   ResourceStore& Resources() { return *resources_; }
   const TempDir& Dir() const { return dir_; }
+
+  // Replays an input script, in the format of --input, by absolute frame number (the first
+  // frame is 1). A script that does not parse fails the test. Until then input is empty.
+  void SetInput(const std::string& script);
 
   // Serves the text as the system description "SolarSystemData".
   void SetSystemData(const std::string& text);

@@ -6,7 +6,9 @@
 
 namespace solar {
 
-Canvas* UiRect::GetCanvas() const { return GetSceneObject().GetComponentInParent<Canvas>(); }
+Canvas* UiRect::GetCanvas() const {
+  return GetSceneObject().GetComponentInParent<Canvas>();
+}
 
 ScreenRect UiRect::ScreenRectangle() const {
   const Canvas* canvas = GetCanvas();
@@ -20,6 +22,10 @@ ScreenRect UiRect::ScreenRectangle() const {
     }
   }
 
+  return RectangleIn(parent, scale);
+}
+
+ScreenRect UiRect::RectangleIn(const ScreenRect& parent, float scale) const {
   const float left = parent.x + parent.width * anchorMin.x;
   const float right = parent.x + parent.width * anchorMax.x;
   const float bottom = parent.y + parent.height * anchorMin.y;

@@ -35,11 +35,14 @@ class UiRect : public Component {
   Vec2 anchoredPosition;
   // Size beyond the anchors' span, reference pixels (the whole size when the anchors meet).
   Vec2 sizeDelta{100.0f, 30.0f};
+  // Found by the hit test under the pointer (and so keeps the pointer from the 3D scene).
+  bool raycastTarget = false;
+  // Descendants show, and take the pointer, only inside this rectangle (a scroll view's
+  // viewport).
+  bool clipChildren = false;
 
   // Anchors and pivot in one go, for the usual placements.
-  void Anchor(Vec2 anchor) {
-    anchorMin = anchorMax = pivot = anchor;
-  }
+  void Anchor(Vec2 anchor) { anchorMin = anchorMax = pivot = anchor; }
   void Stretch() {
     anchorMin = {0.0f, 0.0f};
     anchorMax = {1.0f, 1.0f};
@@ -49,6 +52,9 @@ class UiRect : public Component {
 
   // This element's rectangle on the screen now.
   ScreenRect ScreenRectangle() const;
+  // The rectangle this element takes inside a parent rectangle at a canvas scale, for walks
+  // over a whole tree that know each parent's rectangle already.
+  ScreenRect RectangleIn(const ScreenRect& parent, float scale) const;
   // The canvas this element belongs to, or null.
   Canvas* GetCanvas() const;
 };

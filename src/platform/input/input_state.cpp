@@ -1,0 +1,138 @@
+#include "platform/input/input_state.h"
+
+#include <algorithm>
+
+namespace solar {
+
+void InputState::BeginFrame() {
+  buttonPressed_ = false;
+  buttonReleased_ = false;
+  pointerDelta_ = {};
+  wheelNotches_ = 0.0f;
+  keysPressed_.clear();
+  keysReleased_.clear();
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
+  for (Touch& touch : touches_) {
+    touch.phase = TouchPhase::Stationary;
+    touch.deltaPosition = {};
+  }
+  for (const Touch& ending : endingNextFrame_) {
+    if (Touch* touch = FindTouch(ending.fingerId)) {
+      touch->deltaPosition = ending.position - touch->position;
+      touch->position = ending.position;
+      touch->phase = ending.phase;
+    }
+  }
+  endingNextFrame_.clear();
+}
+
+void InputState::MovePointer(Vec2 position) {
+  pointerDelta_ += position - pointerPosition_;
+  pointerPosition_ = position;
+}
+
+void InputState::PressButton() {
+  if (buttonHeld_) return;
+  buttonPressed_ = true;
+  buttonHeld_ = true;
+}
+
+void InputState::ReleaseButton() {
+  if (!buttonHeld_) return;
+  buttonReleased_ = true;
+  buttonHeld_ = false;
+}
+
+void InputState::TurnWheel(float notches) {
+  wheelNotches_ += notches;
+}
+
+void InputState::PressKey(std::string_view name) {
+  if (keysHeld_.emplace(name).second) keysPressed_.emplace(name);
+}
+
+void InputState::ReleaseKey(std::string_view name) {
+  auto held = keysHeld_.find(name);
+  if (held == keysHeld_.end()) return;
+  keysHeld_.erase(held);
+  keysReleased_.emplace(name);
+}
+
+void InputState::ReleaseAll() {
+  ReleaseButton();
+  while (!keysHeld_.empty()) ReleaseKey(std::string(*keysHeld_.begin()));
+}
+
+bool InputState::KeyHeld(std::string_view name) const {
+  return keysHeld_.contains(name);
+}
+bool InputState::KeyPressed(std::string_view name) const {
+  return keysPressed_.contains(name);
+}
+bool InputState::KeyReleased(std::string_view name) const {
+  return keysReleased_.contains(name);
+}
+
+float InputState::Axis(std::string_view name) const {
+  if (name == "Mouse X") return pointerDelta_.x * kPointerAxisScale;
+  if (name == "Mouse Y") return pointerDelta_.y * kPointerAxisScale;
+  if (name == "Mouse ScrollWheel") return wheelNotches_ * kWheelAxisPerNotch;
+  return 0.0f;
+}
+
+Touch* InputState::FindTouch(int fingerId) {
+  auto found = std::find_if(touches_.begin(), touches_.end(),
+                            [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+  return found != touches_.end() ? &*found : nullptr;
+}
+
+void InputState::FollowFirstTouch() {
+  if (!touches_.empty()) pointerPosition_ = touches_.front().position;
+}
+
+void InputState::BeginTouch(int fingerId, Vec2 position) {
+  if (FindTouch(fingerId) != nullptr) return;
+  touches_.push_back({fingerId, position, {}, TouchPhase::Began});
+  FollowFirstTouch();
+}
+
+void InputState::MoveTouch(int fingerId, Vec2 position) {
+  Touch* touch = FindTouch(fingerId);
+  if (touch == nullptr || touch->phase == TouchPhase::Ended ||
+      touch->phase == TouchPhase::Canceled) {
+    return;
+  }
+  if (touch->phase != TouchPhase::Began) {
+    touch->deltaPosition += position - touch->position;
+    touch->phase = TouchPhase::Moved;
+  }
+  touch->position = position;
+  FollowFirstTouch();
+}
+
+void InputState::EndTouch(int fingerId, Vec2 position) {
+  Touch* touch = FindTouch(fingerId);
+  if (touch == nullptr) return;
+  if (touch->phase == TouchPhase::Began) {
+    endingNextFrame_.push_back({fingerId, position, {}, TouchPhase::Ended});
+    return;
+  }
+  touch->deltaPosition += position - touch->position;
+  touch->position = position;
+  touch->phase = TouchPhase::Ended;
+  FollowFirstTouch();
+}
+
+void InputState::CancelTouch(int fingerId) {
+  Touch* touch = FindTouch(fingerId);
+  if (touch == nullptr) return;
+  if (touch->phase == TouchPhase::Began) {
+    endingNextFrame_.push_back({fingerId, touch->position, {}, TouchPhase::Canceled});
+    return;
+  }
+  touch->phase = TouchPhase::Canceled;
+}
+
+}  // namespace solar

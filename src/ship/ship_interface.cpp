@@ -1,0 +1,231 @@
+#include "ship/ship_interface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "bodies/planet_handler.h"
+#include "input/input_handler.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/ui/ui_slider.h"
+
+namespace solar {
+namespace {
+
+constexpr const char* kAsteroidField = "AsteroidField";
+constexpr const char* kRootName = "SolarSystem";
+// World units flown per unit of zoom in free flight.
+constexpr float kFreeFlightZoomDistance = 200.0f;
+// World units per frame at full circling speed in free flight.
+constexpr float kFreeFlightCruise = 20.0f;
+
+Vec3 Unit(Vec3 v) {
+  return v.Normalized();
+}
+
+}  // namespace
+
+SceneObject* ShipInterface::Centre(SceneObject& target, bool following) {
+  PlanetHandler* body = target.GetComponent<PlanetHandler>();
+  if (body == nullptr || body->Category != kAsteroidField) return &target;
+  const Ref<SceneObject> asteroid = following ? body->NextSubTarget() : body->SubTarget();
+  return asteroid ? asteroid.Get() : &target;
+}
+
+void ShipInterface::SetDistant(float v) {
+  _distant = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+  if (!Target || animationTime > 0.0f) return;
+  SceneObject* centre = Centre(*Target, false);
+  Transform& ship = GetTransform();
+  const Vec3 p = centre->GetTransform().Position();
+  ship.SetPosition(p + Unit(ship.Position() - p) * DistantFrom());
+}
+
+float ShipInterface::DistantFrom() const {
+  if (!Target) return 0.0f;
+  const float s = Target->GetTransform().Size();
+  const float d = _distant;
+  return s + DistantMin + DistantFarBoost * s * d * d * d;
+}
+
+std::shared_ptr<TargetMap> ShipInterface::targets() const {
+  return solarHandler ? solarHandler->Targets : nullptr;
+}
+
+void ShipInterface::targets(std::shared_ptr<TargetMap> registry) {
+  if (solarHandler) solarHandler->Targets = std::move(registry);
+}
+
+void ShipInterface::Start() {
+  solarHandler = SolarSystem ? SolarSystem->GetComponent<SolarSystemHandler>() : nullptr;
+  myCamera = GetSceneObject().GetComponentInChildren<Camera>();
+  inp = GetSceneObject().GetComponent<InputHandler>();
+  InitActions();
+  UIChangeSpeed();
+  UIChangeAnimationSpeed();
+}
+
+void ShipInterface::InitActions() {
+  InputHandler* input = inp.Get();
+  if (input == nullptr) return;
+  input->ClickSafeAction.push_back([this](SceneObject* g) { ClickSafe(g); });
+  input->DoubleClickDownAction.push_back([this](SceneObject* g) { ClickSafe(g); });
+  input->ChangeTargetAction.push_back([this](SceneObject* g) { TargetChanged(g); });
+  input->ZoomAction.push_back([this](SceneObject* g) { Zoom(g); });
+}
+
+void ShipInterface::UIChangeSpeed() {
+  const UiSlider* slider = SpeedSlider ? SpeedSlider->GetComponent<UiSlider>() : nullptr;
+  if (slider != nullptr) AnimatedAngle = slider->Value();
+}
+
+void ShipInterface::UIChangeAnimationSpeed() {
+  const UiSlider* slider =
+      AnimationSpeedSlider ? AnimationSpeedSlider->GetComponent<UiSlider>() : nullptr;
+  SolarSystemHandler* system =
+      SolarSystem ? SolarSystem->GetComponent<SolarSystemHandler>() : nullptr;
+  if (slider == nullptr || system == nullptr) return;
+  const float s = slider->Value();
+  system->TimeCustomMultiplier = s == 0.0f ? 0.0f : s * s * MaxAnimationSpeed + 1.0f;
+}
+
+void ShipInterface::Update() {
+  if (SceneObject* target = Target.Get()) {
+    _mainObjectName = target->Name();
+    const Vec3 p = target->GetTransform().Position();
+    const bool far = p.Length() > OptiDistant || std::abs(p.x) > OptiDistant ||
+                     std::abs(p.y) > OptiDistant || std::abs(p.z) > OptiDistant;
+    if (far && SolarSystem) {
+      Transform& root = SolarSystem->GetTransform();
+      root.SetPosition(root.Position() - p);
+    }
+    return;
+  }
+  if (TargetName.empty() || !solarHandler) return;
+  if (const Ref<SceneObject>* registered = solarHandler->Targets->Find(TargetName)) {
+    ShowGlobe(registered->Get());
+  }
+}
+
+void ShipInterface::ShowGlobe(SceneObject* gtarget) {
+  if (gtarget == nullptr) return;
+  const PlanetHandler* body = gtarget->GetComponent<PlanetHandler>();
+  if (body != nullptr && body->Category == "Planet") _mainObjectName = gtarget->Name();
+  Target = LookAtObject = gtarget;
+  SetDistant(_distant);
+  GetTransform().LookAt(gtarget->GetTransform().Position(), Vec3::Up());
+}
+
+void ShipInterface::ClickSafe(SceneObject* g) {
+  if (g == nullptr) return;
+  const std::shared_ptr<TargetMap> registry = targets();
+  animationTime = 1.0f;
+  if (registry && registry->Contains(g->Name())) {
+    lastSelected = inp ? inp->CurrentRayHitObject : Ref<SceneObject>(g);
+    UIViewTarget();
+    return;
+  }
+  Target = LookAtObject = g;
+}
+
+void ShipInterface::UIViewTarget() {
+  Target = LookAtObject = lastSelected;
+  SetDistant(_distant);
+  if (animationTime <= 0.0f && LookAtObject) {
+    GetTransform().LookAt(LookAtObject->GetTransform().Position(), Vec3::Up());
+  }
+}
+
+void ShipInterface::TargetChanged(SceneObject* g) {
+  UiText* label = TextObject.Get();
+  if (label == nullptr) return;
+  if (g == nullptr) {
+    label->SetText("");
+    return;
+  }
+  const PlanetHandler* body = g->GetComponent<PlanetHandler>();
+  if (body == nullptr || body->ParentName == kRootName) {
+    label->SetText(g->Name());
+    return;
+  }
+  label->SetText(body->ParentName + " : " + g->Name());
+}
+
+void ShipInterface::Zoom(SceneObject*) {
+  const float z = inp ? inp->Zoom : 0.0f;
+  if (freeMove) {
+    Transform& ship = GetTransform();
+    ship.SetPosition(ship.Position() + Unit(ship.Forward()) * z * kFreeFlightZoomDistance);
+    return;
+  }
+  SetDistant(_distant - z);
+}
+
+void ShipInterface::Scroll(SceneObject*) {}
+
+void ShipInterface::AutomaticMotion(SceneObject* centre) {
+  if (AnimatedAngle <= 0.0f || animationTime > 0.0f) return;
+  const float k = std::max(0.001f, AnimatedAngle * AnimatedAngle);
+  Transform& ship = GetTransform();
+  if (freeMove) {
+    ship.SetPosition(ship.Position() + Unit(ship.Forward()) * k * kFreeFlightCruise);
+  } else if (centre != nullptr) {
+    ship.RotateAround(centre->GetTransform().Position(), Vec3::Up(),
+                      k * 360.0f * Time::DeltaTime());
+  }
+}
+
+void ShipInterface::Drag(SceneObject* centre, Vec3 up, float h, float v) {
+  if ((h == 0.0f && v == 0.0f) || animationTime != 0.0f) return;
+  Transform& ship = GetTransform();
+  if (freeMove) {
+    // up's world coordinates taken as an axis of the ship's own frame.
+    ship.SetRotation(ship.Rotation() * Quat::AngleAxis(h, up));
+    ship.Rotate({-v, h, 0.0f}, true);
+    return;
+  }
+  if (centre == nullptr) return;
+  const Vec3 c = centre->GetTransform().Position();
+  ship.RotateAround(c, ship.Right(), -v);
+  ship.RotateAround(c, ship.Up(), h);
+}
+
+void ShipInterface::LateUpdate() {
+  SceneObject* centre = nullptr;
+  if (SceneObject* target = Target.Get()) {
+    centre = Centre(*target, true);
+  } else if (!freeMove) {
+    return;
+  }
+  const float h = inp ? inp->HorizontalScroll : 0.0f;
+  const float v = inp ? inp->VerticalScroll : 0.0f;
+
+  AutomaticMotion(centre);
+  Transform& ship = GetTransform();
+  const Vec3 up = ship.Up();
+  Drag(centre, up, h, v);
+  if (centre == nullptr) return;
+
+  const Vec3 p = centre->GetTransform().Position();
+  const Vec3 s = ship.Position();
+  const float r = DistantFrom();
+  const Vec3 d = p + Unit(s - p) * r;
+  const Vec3 l = LookAtObject ? LookAtObject->GetTransform().Position() : p;
+
+  if (animationTime > 0.0f) {
+    const float t = animationTime;
+    const float dt = Time::DeltaTime();
+    const float n = t - dt > 0.0f ? t / dt : 1.0f;
+    animationTime = std::max(t - dt, 0.0f);
+    const Vec3 gaze0 = s + Unit(ship.Forward()) * r;
+    const Vec3 gaze = gaze0 + (l - gaze0) / n;
+    ship.SetPosition(s + (d - s) / n);
+    ship.LookAt(gaze, up);
+    return;
+  }
+  if (freeMove) return;
+  ship.SetPosition(d);
+  ship.LookAt(l, up);
+}
+
+}  // namespace solar

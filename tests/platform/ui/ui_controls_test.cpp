@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_scroll_view.h"
+#include "platform/ui/ui_slider.h"
+#include "ui_fixture.h"
+
+namespace solar {
+namespace {
+
+class UiControls : public ::testing::Test, public testing::UiFixture {
+ protected:
+  UiButton& AddButton(SceneObject& parent, float x, float y) {
+    UiButton& button = UiButton::Create(world.GetScene(), parent, "Button");
+    Place(button.GetSceneObject(), x, y, 100, 40);
+    button.AddListener([this] { ++clicks; });
+    return button;
+  }
+
+  UiSlider& AddSlider() {
+    UiSlider& slider = UiSlider::Create(world.GetScene(), canvas, "Slider");
+    Place(slider.GetSceneObject(), 100, 100, 200, 30);
+    slider.onValueChanged.push_back([this](float v) { values.push_back(v); });
+    return slider;
+  }
+
+  int clicks = 0;
+  std::vector<float> values;
+};
+
+struct ClickCase {
+  const char* name;
+  const char* script;
+  int clicks;
+};
+
+class ButtonClicks : public UiControls, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ButtonClicks, ClickOnlyWhenPressedAndReleasedOnTheButton) {
+  AddButton(canvas, 100, 100);
+  world.SetInput(GetParam().script);
+  world.Step(6);
+  EXPECT_EQ(clicks, GetParam().clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, ButtonClicks,
+    ::testing::Values(
+        ClickCase{"PressAndRelease", "1 move 150 120\n2 down\n3 up\n", 1},
+        ClickCase{"WithinOneFrame", "1 move 150 120\n2 down\n2 up\n", 1},
+        ClickCase{"SlideWithinTheButton", "1 move 110 120\n2 down\n3 move 190 120\n4 up\n", 1},
+        ClickCase{"ReleasedOffTheButton", "1 move 150 120\n2 down\n3 move 400 400\n4 up\n", 0},
+        ClickCase{"PressedElsewhere", "1 move 400 400\n2 down\n3 move 150 120\n4 up\n", 0},
+        ClickCase{"TwoClicks", "1 move 150 120\n2 down\n3 up\n4 down\n5 up\n", 2},
+        ClickCase{"FingerTap", "1 touch 0 began 150 120\n2 touch 0 ended 150 120\n", 1},
+        ClickCase{"FingerLiftedOffTheButton",
+                  "1 touch 0 began 150 120\n2 touch 0 moved 400 400\n3 touch 0 ended 400 400\n", 0},
+        // The first finger is the pointer; a second one on the button is no press.
+        ClickCase{"SecondFinger",
+                  "1 touch 0 began 600 600\n2 touch 1 began 150 120\n3 touch 1 ended 150 120\n",
+                  0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(UiControls, AButtonThatIsNotInteractableDoesNothing) {
+  UiButton& button = AddButton(canvas, 100, 100);
+  button.interactable = false;
+  world.SetInput("1 move 150 120\n2 down\n3 up\n");
+  world.Step(4);
+  button.Click();
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiControls, AFixedArgumentReachesTheCallback) {
+  UiButton& button = UiButton::Create(world.GetScene(), canvas, "Tile");
+  std::vector<std::string> picked;
+  button.AddListener<std::string>([&](const std::string& name) { picked.push_back(name); }, "Mars");
+  button.Click();
+  EXPECT_EQ(picked, std::vector<std::string>{"Mars"});
+}
+
+TEST_F(UiControls, AButtonInAListDoesNotClickWhenTheListIsDragged) {
+  UiScrollView& list = UiScrollView::Create(world.GetScene(), canvas, "List");
+  Place(list.GetSceneObject(), 0, 0, 300, 300);
+  list.layout = UiScrollView::Layout::None;
+  list.content->sizeDelta.y = 600.0f;
+  // 500 above the content's bottom edge, which hangs 300 below the screen: y 200 to 240.
+  AddButton(list.content->GetSceneObject(), 0, 500);
+  world.SetInput("1 move 50 220\n2 down\n3 move 50 250\n4 move 50 280\n5 up\n");
+  world.Step(6);
+  EXPECT_FLOAT_EQ(list.ScrollOffset(), 60.0f);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiControls, PressingTheSliderJumpsToThePointAndDraggingFollows) {
+  UiSlider& slider = AddSlider();
+  world.SetInput("1 move 150 110\n2 down\n3 move 250 110\n4 move 900 110\n5 up\n6 move 100 110\n");
+  world.Step(2);
+  EXPECT_FLOAT_EQ(slider.Value(), 0.25f);
+  world.Step(1);
+  EXPECT_FLOAT_EQ(slider.Value(), 0.75f);
+  world.Step(3);
+  EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
+  EXPECT_EQ(values, (std::vector<float>{0.25f, 0.75f, 1.0f}));
+}
+
+TEST_F(UiControls, SliderKeepsItsRangeAndTellsOnlyChanges) {
+  UiSlider& slider = AddSlider();
+  slider.minValue = 2.0f;
+  slider.maxValue = 6.0f;
+  slider.wholeNumbers = true;
+  const struct {
+    float set, expected;
+  } rows[] = {{3.4f, 3.0f}, {3.2f, 3.0f}, {10.0f, 6.0f}, {-1.0f, 2.0f}};
+  for (const auto& row : rows) {
+    slider.SetValue(row.set);
+    EXPECT_EQ(slider.Value(), row.expected) << row.set;
+  }
+  EXPECT_EQ(values, (std::vector<float>{3.0f, 6.0f, 2.0f}));
+  slider.SetValue(4.0f);
+  EXPECT_FLOAT_EQ(slider.NormalizedValue(), 0.5f);
+  EXPECT_FLOAT_EQ(slider.handleRect->anchorMin.x, 0.5f);
+  EXPECT_FLOAT_EQ(slider.fillRect->anchorMax.x, 0.5f);
+}
+
+}  // namespace
+}  // namespace solar

@@ -1,0 +1,153 @@
+#include "scenes/explorer_ship.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/state_report.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_rect.h"
+#include "ship/ship_interface.h"
+#include "support/scoped_phone.h"
+#include "support/test_world.h"
+#include "system/solar_system_handler.h"
+
+namespace solar {
+namespace {
+
+constexpr const char* kSystem =
+    "Name=Sun\nCategory=Star\nRadius=5\nCREATE\n"
+    "Name=Earth\nCategory=Planet\nRadius=1\nParent=Sun\nDistant=100\nPeriod=1\n"
+    "AxialTilt=0,0,23\nRotation=1\nCREATE\n"
+    "Name=Moon\nCategory=Moon\nRadius=0.3\nParent=Earth\nDistant=10\nPeriod=0.1\nCREATE\n"
+    "END\n";
+
+// The explorer's ship on a small moving system: a Sun, an Earth that goes round it in a day
+// and a Moon, with the time slider's starting factor.
+class ExplorerShipTest : public ::testing::Test {
+ protected:
+  void Build() {
+    world.SetSystemData(kSystem);
+    system = &world.AddSystemRoot();
+    system->AnimationEnabled = true;
+    ship = &ExplorerShip::Build(world.GetScene(), system->GetSceneObject());
+  }
+
+  SceneObject& Find(const char* name) {
+    SceneObject* object = world.GetScene().Find(name);
+    EXPECT_NE(object, nullptr) << name;
+    return *object;
+  }
+
+  Vec2 CentreOf(const char* name) {
+    return Find(name).GetComponent<UiRect>()->ScreenRectangle().Center();
+  }
+
+  static std::string At(Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+  testing::TestWorld world;
+  SolarSystemHandler* system = nullptr;
+  ShipInterface* ship = nullptr;
+};
+
+TEST_F(ExplorerShipTest, StartsAtEarthAndKeepsItCentredAsItOrbits) {
+  Build();
+  world.Step(40);
+  SceneObject& earth = Find("Earth");
+  ASSERT_EQ(ship->Target, &earth);
+  const Vec3 earthBefore = earth.GetTransform().Position();
+  world.Step(120);
+  EXPECT_GT((earth.GetTransform().Position() - earthBefore).Length(), 1.0f);
+  const Transform& shipTransform = ship->GetTransform();
+  EXPECT_NEAR((shipTransform.Position() - earth.GetTransform().Position()).Length(),
+              ship->DistantFrom(), 1e-3f);
+  const Vec3 onScreen =
+      Camera::Main(world.GetScene())->WorldToScreenPoint(earth.GetTransform().Position());
+  EXPECT_NEAR(onScreen.x, 640.0f, 0.5f);
+  EXPECT_NEAR(onScreen.y, 360.0f, 0.5f);
+  EXPECT_NEAR(system->TimeCustomMultiplier, 251.0f, 1e-3f);
+}
+
+TEST_F(ExplorerShipTest, TheButtonsSwitchFreeFlightAndViewTheLastSelectedBody) {
+  Build();
+  world.Step(40);
+  const Vec2 freeFlight = CentreOf("FreeFlightButton");
+  const Vec2 viewSelected = CentreOf("ViewSelectedButton");
+  // Click Earth (in the middle of the screen), then free flight, zoom away, and view Earth.
+  world.SetInput("41 move 640 360\n42 down\n43 up\n110 move " + At(freeFlight) +
+                 "\n111 down\n112 up\n113 move 640 500\n114 wheel -1\n115 move " +
+                 At(viewSelected) + "\n116 down\n117 up\n");
+  world.Step(72);
+  EXPECT_EQ(ship->lastSelected, &Find("Earth"));
+  EXPECT_TRUE(ship->freeMove);
+  world.Step(2);
+  SceneObject& earth = Find("Earth");
+  const float away = (ship->GetTransform().Position() - earth.GetTransform().Position()).Length();
+  EXPECT_GT(away, ship->DistantFrom() + 10.0f);
+  // Free flight does not hold the ship on the orbit sphere, so Earth drifts off it a little in
+  // the frame of the jump already.
+  world.Step(3);
+  EXPECT_NEAR((ship->GetTransform().Position() - earth.GetTransform().Position()).Length(),
+              ship->DistantFrom(), 0.05f);
+}
+
+TEST_F(ExplorerShipTest, TheStateReportNamesTheShipBeforeTheSystem) {
+  Build();
+  world.Step(40);
+  std::ostringstream out;
+  StateReport::Print(*system, out, ship);
+  const std::string text = out.str();
+  const size_t shipLine = text.find("ship target=Earth pos=");
+  const size_t systemLine = text.find("system mode=Realistic time=251 bodies=3 frame=40");
+  ASSERT_NE(shipLine, std::string::npos) << text;
+  ASSERT_NE(systemLine, std::string::npos) << text;
+  EXPECT_LT(shipLine, systemLine);
+  EXPECT_NE(text.find(" zoom=0.25 free=0\n", shipLine), std::string::npos) << text;
+}
+
+struct LayoutCase {
+  const char* name;
+  int width, height;
+  bool phone;
+};
+
+class ExplorerLayout : public ExplorerShipTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(ExplorerLayout, ControlsFitOnTheScreenWithoutOverlapping) {
+  testing::ScopedPhone phone(GetParam().phone);
+  Screen::Set(GetParam().width, GetParam().height);
+  Build();
+  const char* names[] = {"SpeedSlider", "TimeSlider", "FreeFlightButton", "ViewSelectedButton",
+                         "HoverLabel"};
+  std::vector<ScreenRect> rects;
+  for (const char* name : names)
+    rects.push_back(Find(name).GetComponent<UiRect>()->ScreenRectangle());
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const ScreenRect& a = rects[i];
+    EXPECT_GE(a.x, 0.0f) << names[i];
+    EXPECT_GE(a.y, 0.0f) << names[i];
+    EXPECT_LE(a.x + a.width, static_cast<float>(GetParam().width)) << names[i];
+    EXPECT_LE(a.y + a.height, static_cast<float>(GetParam().height)) << names[i];
+    for (size_t j = i + 1; j < rects.size(); ++j) {
+      const ScreenRect& b = rects[j];
+      const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                         b.y + b.height <= a.y;
+      EXPECT_TRUE(apart) << names[i] << " overlaps " << names[j];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ExplorerLayout,
+                         ::testing::Values(LayoutCase{"Desktop", 1280, 720, false},
+                                           LayoutCase{"LargeDesktop", 3840, 2160, false},
+                                           LayoutCase{"PhonePortrait", 720, 1520, true},
+                                           LayoutCase{"PhoneLandscape", 1520, 720, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace solar
