@@ -70,7 +70,10 @@ bool PackageCache::Prepare(const std::string& package, const std::vector<std::st
         " >/dev/null 2>&1");
     deb = FindDeb(package);
   }
-  if (!deb) return false;
+  if (!deb) {
+    // Without the package, what was unpacked before is still good.
+    return missing.size() < members.size();
+  }
   debNames_[package] = deb->filename().string();
   fs::create_directories(unpacked, ec);
   std::string command = "dpkg-deb --fsys-tarfile " + Quote(deb->string()) + " | tar -x -C " +

@@ -18,8 +18,9 @@ class PackageCache {
   PackageCache(std::filesystem::path root, bool allowFetch);
 
   // Makes sure that the given member paths (as in the package, "usr/share/...") are unpacked;
-  // a folder brings everything under it. False when the package cannot be had; members the
-  // package does not hold are simply missing afterwards.
+  // a folder brings everything under it. False when the package cannot be had and none of the
+  // members was unpacked before; members the package does not hold are simply missing
+  // afterwards.
   bool Prepare(const std::string& package, const std::vector<std::string>& members);
   // The unpacked file of a member, or none.
   std::optional<std::filesystem::path> Find(const std::string& package,

@@ -47,10 +47,11 @@ Image ProceduralColor(const BodyStyle& style, const SphereGrid& grid, const Nois
       const float broad = noise.Fbm(px * 1.5f, py * 1.5f, pz * 1.5f, octaves, 0.55f);
       float t = std::clamp(0.5f + 0.45f * broad, 0.0f, 1.0f);
       if (style.darkLeadingSide) {
-        // One hemisphere coated dark, centred on the direction of motion, with a ragged edge.
-        const float facing = pz + 0.25f * noise.Fbm(px * 4, py * 4, pz * 4, 4);
-        const float polar = Smoothstep(0.55f, 0.85f, std::fabs(py));
-        t = Mix(t * 0.25f, 0.6f + 0.4f * t, std::max(Smoothstep(-0.1f, 0.25f, -facing), polar));
+        // The leading hemisphere is coated dark in an oval round its apex (+z), thinning out
+        // towards the poles, with a ragged edge.
+        const float ragged = 0.25f * noise.Fbm(px * 4, py * 4, pz * 4, 4);
+        const float coat = Smoothstep(-0.05f, 0.2f, pz - 0.8f * py * py + ragged);
+        t = Mix(0.6f + 0.4f * t, t * 0.25f, coat);
       }
       color.At(x, y, 0) = Mix(style.dark.r, style.light.r, t);
       color.At(x, y, 1) = Mix(style.dark.g, style.light.g, t);
