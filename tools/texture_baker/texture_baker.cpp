@@ -146,8 +146,8 @@ void TextureBaker::PreparePackages(const BodyList& bodies, std::vector<std::stri
     ready_[package] = cache_.Prepare(package, members);
     if (!ready_[package]) {
       notes.push_back("package " + package +
-                      " could not be fetched (no network or no apt sources?): the textures "
-                      "it would give are made procedurally");
+                      " could not be fetched (no network or no apt sources?): what it would give "
+                      "is made without it");
     }
   }
 }

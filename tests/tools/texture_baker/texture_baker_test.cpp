@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 
 #include "image_file.h"
@@ -26,53 +25,28 @@ std::string Bytes(const fs::path& path) {
   return s.str();
 }
 
-// One bake of a small system, offline, with a cache that holds only a fake Mercury map (pure
-// red), shared by the tests below: the bake takes seconds.
+// The tiny system as the real baker wrote it, offline, with a package cache that holds only
+// a fake Mercury map (pure red); the test set-up runs that bake once for all these tests.
 class BakedSystem : public ::testing::Test {
  protected:
-  struct Bake {
-    testing::TempDir dir;
-    std::vector<std::string> log;
-    bool ok = false;
-  };
+  static fs::path Out() { return fs::path(SOLAR_TINY_BAKE) / "resources"; }
+  static fs::path Texture(const std::string& file) { return Out() / "Texture" / file; }
 
-  static fs::path Texture(const std::string& file) {
-    return bake_->dir.Path() / "out/Texture" / file;
+  static std::vector<std::string> Log() {
+    std::vector<std::string> lines;
+    std::ifstream in(fs::path(SOLAR_TINY_BAKE) / "log.txt");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
   }
 
-  static std::unique_ptr<Bake> Run() {
-    auto bake = std::make_unique<Bake>();
-    const fs::path maps =
-        bake->dir.Path() / "cache/unpacked/stellarium-data/usr/share/stellarium/textures";
-    fs::create_directories(maps);
-    Image red(16, 8, 3);
-    for (int y = 0; y < 8; ++y) {
-      for (int x = 0; x < 16; ++x) red.At(x, y, 0) = 0.9f;
-    }
-    ImageFile::SavePng(red, maps / "mercury.png");
-    TextureBaker::Options options;
-    options.data = fs::path(SOLAR_BAKER_TEST_DATA) / "TinySystem.txt";
-    options.rings = SOLAR_RING_TABLE;
-    options.resources = bake->dir.Path() / "out";
-    options.cache = bake->dir.Path() / "cache";
-    options.allowFetch = false;
-    TextureBaker baker(options);
-    bake->ok = baker.Run([&](const std::string& line) { bake->log.push_back(line); });
-    return bake;
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(Texture("CREDITS.md"))) << "the tiny bake has not run";
   }
-
-  static void SetUpTestSuite() { bake_ = Run(); }
-  static void TearDownTestSuite() { bake_.reset(); }
-
-  static std::unique_ptr<Bake> bake_;
 };
 
-std::unique_ptr<BakedSystem::Bake> BakedSystem::bake_;
-
 TEST_F(BakedSystem, SucceedsOfflineAndSaysWhatItPaintedInstead) {
-  ASSERT_TRUE(bake_->ok);
   bool marbleNoted = false;
-  for (const auto& line : bake_->log) {
+  for (const auto& line : Log()) {
     marbleNoted = marbleNoted || (line.find("marble-qt-data") != std::string::npos &&
                                   line.find("procedural") != std::string::npos);
   }
@@ -194,20 +168,26 @@ TEST_F(BakedSystem, CreditsNameEveryTexture) {
 }
 
 TEST_F(BakedSystem, WritesAnEmptyStarFileWithoutTheCatalogue) {
-  const std::string stars = Bytes(bake_->dir.Path() / "out/Sky/Stars.txt");
+  const std::string stars = Bytes(Out() / "Sky/Stars.txt");
   ASSERT_FALSE(stars.empty());
   EXPECT_TRUE(StarCatalogue::Parse(stars).Stars().empty());
   EXPECT_EQ(stars[0], '#');
 }
 
 TEST_F(BakedSystem, SecondBakeWritesTheSameBytes) {
-  const auto again = Run();
-  ASSERT_TRUE(again->ok);
+  testing::TempDir dir;
+  TextureBaker::Options options;
+  options.data = fs::path(SOLAR_BAKER_TEST_DATA) / "TinySystem.txt";
+  options.rings = SOLAR_RING_TABLE;
+  options.resources = dir.Path();
+  options.cache = fs::path(SOLAR_TINY_BAKE) / "cache";
+  options.allowFetch = false;
+  ASSERT_TRUE(TextureBaker(options).Run([](const std::string&) {}));
   int compared = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(bake_->dir.Path() / "out")) {
+  for (const auto& entry : fs::recursive_directory_iterator(Out())) {
     if (!entry.is_regular_file()) continue;
-    const fs::path relative = fs::relative(entry.path(), bake_->dir.Path() / "out");
-    const fs::path twin = again->dir.Path() / "out" / relative;
+    const fs::path relative = fs::relative(entry.path(), Out());
+    const fs::path twin = dir.Path() / relative;
     ASSERT_TRUE(fs::exists(twin)) << relative;
     EXPECT_TRUE(Bytes(entry.path()) == Bytes(twin)) << relative << " differs between two bakes";
     ++compared;
