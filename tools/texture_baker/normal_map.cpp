@@ -23,8 +23,9 @@ Image NormalMap::FromHeight(const Image& height, float strength) {
   const float step = std::numbers::pi_v<float> / static_cast<float>(h);
   for (int y = 0; y < h; ++y) {
     const float lat = std::numbers::pi_v<float> / 2 - (static_cast<float>(y) + 0.5f) * step;
-    // East-west pixels shrink towards the poles; the floor keeps the last rows finite.
-    const float eastStep = step * std::max(std::cos(lat), 0.05f);
+    // East-west texels shrink towards the poles; the floor keeps maps that were drawn texel by
+    // texel (whose polar rows vary a lot between neighbours) from turning into streaks there.
+    const float eastStep = step * std::max(std::cos(lat), 0.3f);
     const int north = std::max(y - 1, 0);
     const int south = std::min(y + 1, h - 1);
     const float northSouthSpan = step * static_cast<float>(south - north);

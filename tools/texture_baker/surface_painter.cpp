@@ -90,7 +90,7 @@ SurfacePainter::Surface SurfacePainter::Solid(const BodyStyle& style, const Imag
       if (detailOctaves > 0) {
         const float d =
             noise.Fbm(px * detailLow + 11, py * detailLow, pz * detailLow, detailOctaves, 0.5f);
-        h += d * 0.6f / detailLow;
+        h += d * 0.12f / detailLow;
         const float tint = 1 + colorDetail * d;
         for (int c = 0; c < 3; ++c) s.color.At(x, y, c) *= tint;
       }
