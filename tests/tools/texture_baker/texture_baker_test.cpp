@@ -45,12 +45,16 @@ class BakedSystem : public ::testing::Test {
 };
 
 TEST_F(BakedSystem, SucceedsOfflineAndSaysWhatItPaintedInstead) {
-  bool marbleNoted = false;
+  bool packageNamed = false;
+  bool earthNamed = false;
   for (const auto& line : Log()) {
-    marbleNoted = marbleNoted || (line.find("marble-qt-data") != std::string::npos &&
-                                  line.find("procedural") != std::string::npos);
+    packageNamed = packageNamed || (line.find("marble-qt-data") != std::string::npos &&
+                                    line.find("could not be fetched") != std::string::npos);
+    earthNamed = earthNamed || (line.find("Earth") != std::string::npos &&
+                                line.find("painting") != std::string::npos);
   }
-  EXPECT_TRUE(marbleNoted) << "no line says that the Earth maps fell back to procedural";
+  EXPECT_TRUE(packageNamed) << "no line names the package that could not be had";
+  EXPECT_TRUE(earthNamed) << "no line says that Earth was painted instead";
 }
 
 struct FileCase {
