@@ -94,8 +94,13 @@ std::optional<fs::path> PackageCache::Find(const std::string& package,
 
 std::string PackageCache::DebName(const std::string& package) const {
   const auto it = debNames_.find(package);
-  if (it != debNames_.end()) return it->second;
-  return package;
+  if (it == debNames_.end()) return package;
+  // apt writes the epoch's colon as "%3a" in file names; people read the version with it.
+  std::string name = it->second;
+  for (auto at = name.find("%3a"); at != std::string::npos; at = name.find("%3a")) {
+    name.replace(at, 3, ":");
+  }
+  return name;
 }
 
 }  // namespace solar::baker

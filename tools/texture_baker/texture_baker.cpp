@@ -193,8 +193,8 @@ bool TextureBaker::Run(const std::function<void(const std::string&)>& log) {
   out << all.Markdown();
   out.close();
   allOk = allOk && !out.fail();
-  log(std::to_string(all.Entries().size()) + " textures written to " +
-      (options_.resources / "Texture").string());
+  log(std::to_string(all.Entries().size()) + " files written to " + options_.resources.string() +
+      " (Texture/, Sky/Stars.txt)");
   return allOk;
 }
 
@@ -259,7 +259,7 @@ void TextureBaker::AddAsteroidJobs(const BodyList& bodies) {
 void TextureBaker::AddSkyJobs() {
   jobs_.insert(jobs_.begin(),
                Job{[this](Credits& c, std::vector<std::string>& n) { return BakeMilkyWay(c, n); }});
-  jobs_.push_back({[this](Credits&, std::vector<std::string>& n) { return BakeStars(n); }});
+  jobs_.push_back({[this](Credits& c, std::vector<std::string>& n) { return BakeStars(c, n); }});
 }
 
 bool TextureBaker::BakeSphere(const std::string& name, Credits& credits,
@@ -491,7 +491,7 @@ bool TextureBaker::BakeMilkyWay(Credits& credits, std::vector<std::string>& note
                     "a faint band along the galactic plane", credits);
 }
 
-bool TextureBaker::BakeStars(std::vector<std::string>& notes) {
+bool TextureBaker::BakeStars(Credits& credits, std::vector<std::string>& notes) {
   std::optional<StarCatalogue> catalogue;
   if (ready_[kXplanet]) {
     if (const auto path = cache_.Find(kXplanet, kBsc)) catalogue = StarCatalogue::Read(*path);
@@ -501,7 +501,13 @@ bool TextureBaker::BakeStars(std::vector<std::string>& notes) {
     notes.push_back("no bright-star catalogue; Sky/Stars.txt holds no stars");
     catalogue = StarCatalogue{};
     header = "# No star catalogue was available when this was baked.\n";
+    credits.Add({"Sky/Stars", kMadeHere, kNoRights, "empty: no catalogue at hand"});
   } else {
+    credits.Add({"Sky/Stars", SourceOf(kXplanet, kBsc),
+                 "star catalogue data (Yale Bright Star Catalogue, 5th revised edition, "
+                 "Hoffleit and Warren; public domain)",
+                 "equatorial positions turned into ecliptic world directions; white where no "
+                 "colour index is given"});
     header =
         "# Yale Bright Star Catalogue, 5th revised edition (Hoffleit and Warren), as "
         "shipped in " +

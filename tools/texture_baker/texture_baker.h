@@ -67,7 +67,7 @@ class TextureBaker {
   bool BakeRing(const std::string& name, const std::vector<RingTable::Feature>& features,
                 double outerKm, Credits& credits, std::vector<std::string>& notes);
   bool BakeMilkyWay(Credits& credits, std::vector<std::string>& notes);
-  bool BakeStars(std::vector<std::string>& notes);
+  bool BakeStars(Credits& credits, std::vector<std::string>& notes);
 
   // Writes the three sizes of a colour map (JPEG, or PNG with alpha) from the largest one;
   // `lo` replaces the downsized largest for "-Lo" when given (a real map at its own size).
