@@ -156,8 +156,11 @@ Image SurfacePainter::Gas(const BodyStyle& style, const Image* map, int width, i
       grid.Direction(x, y, px, py, pz);
       // Zonal flow: noise stretched along longitude shifts each point's latitude a little.
       const float warp = noise.Fbm(px * 3, py * 14, pz * 3, octaves, 0.55f);
-      const float eddies = noise.Fbm(px * 10 + 5, py * 10, pz * 10, std::max(1, octaves - 2));
-      float lat = grid.Latitude(y) + turbulence * (0.035f * warp + 0.012f * eddies);
+      // Eddies are warped by the flow so that they curl instead of sitting as blobs.
+      const float eddies = noise.Fbm(px * 10 + 2 * warp, py * 16, pz * 10 - 2 * warp,
+                                     std::max(1, octaves - 1), 0.6f);
+      const float fine = noise.Fbm(px * 40 + eddies, py * 80, pz * 40, std::max(1, octaves - 3));
+      float lat = grid.Latitude(y) + turbulence * (0.04f * warp + 0.03f * eddies + 0.008f * fine);
       float spot = 0;
       if (greatSpot) {
         float dLon = grid.Longitude(x) - spotLon;
@@ -169,7 +172,8 @@ Image SurfacePainter::Gas(const BodyStyle& style, const Image* map, int width, i
         lat = Mix(lat, spotLat + 0.01f * eddies, spot);
       }
       const float v = std::clamp((kPi / 2 - lat) / kPi, 0.0f, 1.0f);
-      const float streak = 1 + 0.05f * turbulence * noise.Fbm(px * 6, py * 60, pz * 6, 4);
+      const float streak =
+          1 + turbulence * (0.06f * noise.Fbm(px * 6, py * 60, pz * 6, 4) + 0.07f * fine);
       for (int c = 0; c < 3; ++c) {
         float value = profile.Sample(0.5f, v, c) * streak;
         if (greatSpot) {
