@@ -426,10 +426,19 @@ bool TextureBaker::BakeEarthNight(Credits& credits, std::vector<std::string>& no
   const int h = Largest().height;
   const auto lights = LoadFromPackage(kMarble, kCityLights, notes);
   if (lights) {
-    return WriteSizes("EarthNight", lights->WithChannels(3).Resized(w, h), &*lights, false,
+    // The map shows the land in dim blue beneath the lights; on the night side only the
+    // lights may glow, so the blue ground goes and the warm lights stay.
+    Image glow = lights->WithChannels(3);
+    for (int y = 0; y < glow.Height(); ++y) {
+      for (int x = 0; x < glow.Width(); ++x) {
+        const float keep = Smooth(0.22f, 0.55f, std::min(glow.At(x, y, 0), glow.At(x, y, 1)));
+        for (int c = 0; c < 3; ++c) glow.At(x, y, c) *= keep;
+      }
+    }
+    return WriteSizes("EarthNight", glow.Resized(w, h), nullptr, false,
                       SourceOf(kMarble, kCityLights),
-                      "public domain (NASA Earth Observatory, Earth's City Lights)", "resized",
-                      credits);
+                      "public domain (NASA Earth Observatory, Earth's City Lights)",
+                      "resized; the dim blue ground beneath the lights removed", credits);
   }
   Image water;
   const auto s = SurfacePainter::Ocean(w, h, Noise::Hash("Earth"), water);
