@@ -7,6 +7,7 @@ namespace solar::baker {
 // How the baker paints one body: its kind, the colours of its procedural surface, its relief,
 // and which map of the packages (if any) is its real surface, with that map's licence.
 struct BodyStyle {
+  // Hazy: a solid body seen through haze (Venus, Titan): its map is the haze, its relief weak.
   enum class Kind { Star, Gas, Rocky, Hazy };
 
   struct Rgb {
@@ -30,7 +31,6 @@ struct BodyStyle {
   bool bandColoursOnly = false;
 
   bool HasMap() const { return !map.empty(); }
-  bool HasNormalMap() const { return kind == Kind::Rocky || kind == Kind::Hazy; }
 
   // The style of a body by name; unknown names get a grey rock with a hue from the name.
   static BodyStyle Of(const std::string& name);

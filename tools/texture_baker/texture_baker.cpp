@@ -440,8 +440,9 @@ bool TextureBaker::BakeEarthNight(Credits& credits, std::vector<std::string>& no
                       "public domain (NASA Earth Observatory, Earth's City Lights)",
                       "resized; the dim blue ground beneath the lights removed", credits);
   }
+  // The same painted planet as the day side, for where its land is.
   Image water;
-  const auto s = SurfacePainter::Ocean(w, h, Noise::Hash("Earth"), water);
+  SurfacePainter::Ocean(w, h, Noise::Hash("Earth"), water);
   const Noise noise(Noise::Hash("EarthNight"));
   Image night(w, h, 3);
   for (int y = 0; y < h; ++y) {
@@ -456,7 +457,6 @@ bool TextureBaker::BakeEarthNight(Credits& credits, std::vector<std::string>& no
       night.At(x, y, 2) = glow * 0.45f;
     }
   }
-  (void)s;
   return WriteSizes("EarthNight", night, nullptr, false, kMadeHere, kNoRights,
                     "towns scattered over the painted land", credits);
 }
