@@ -9,8 +9,7 @@ namespace solar {
 
 float Canvas::ScaleFactor() const {
   const float widthScale = static_cast<float>(Screen::Width()) / std::max(referenceWidth, 1.0f);
-  const float heightScale =
-      static_cast<float>(Screen::Height()) / std::max(referenceHeight, 1.0f);
+  const float heightScale = static_cast<float>(Screen::Height()) / std::max(referenceHeight, 1.0f);
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   // Blending in log space keeps a portrait phone and a landscape desktop equally readable.
   return std::exp(std::log(std::max(widthScale, 1e-4f)) * (1.0f - match) +

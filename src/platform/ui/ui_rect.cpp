@@ -6,7 +6,9 @@
 
 namespace solar {
 
-Canvas* UiRect::GetCanvas() const { return GetSceneObject().GetComponentInParent<Canvas>(); }
+Canvas* UiRect::GetCanvas() const {
+  return GetSceneObject().GetComponentInParent<Canvas>();
+}
 
 ScreenRect UiRect::ScreenRectangle() const {
   const Canvas* canvas = GetCanvas();

@@ -37,9 +37,7 @@ class UiRect : public Component {
   Vec2 sizeDelta{100.0f, 30.0f};
 
   // Anchors and pivot in one go, for the usual placements.
-  void Anchor(Vec2 anchor) {
-    anchorMin = anchorMax = pivot = anchor;
-  }
+  void Anchor(Vec2 anchor) { anchorMin = anchorMax = pivot = anchor; }
   void Stretch() {
     anchorMin = {0.0f, 0.0f};
     anchorMax = {1.0f, 1.0f};
