@@ -20,7 +20,7 @@ std::optional<T> ParseNumber(const std::string& text) {
 
 const char* CommandLine::Usage() {
   return "usage: solar [--scene PATH] [--resources DIR] [--data FILE] [--seed N]\n"
-         "             [--headless [--frames N] [--dt S]]\n"
+         "             [--headless [--frames N] [--dt S]] [--phone]\n"
          "             [--print-messages] [--print-state] [--dump FILE]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
@@ -67,6 +67,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
   };
   const std::map<std::string, bool*> flags = {
       {"--headless", &options.headless},
+      {"--phone", &options.phone},
       {"--print-messages", &options.printMessages},
       {"--print-state", &options.printState},
       {"--help", &options.help},

@@ -17,6 +17,8 @@ struct Options {
   bool headless = false;
   int frames = 120;
   float dt = 1.0f / 60.0f;
+  // Run as a phone would: the phone levels and cheaper materials apply.
+  bool phone = false;
   bool printMessages = false;
   bool printState = false;
   std::optional<std::string> dump;

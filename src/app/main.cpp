@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/headless_host.h"
 #include "data_checker/data_checker.h"
+#include "platform/app/platform_kind.h"
 #include "platform/core/random.h"
 #include "scenes/scene_catalog.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.seed) Random::Seed(*options.seed);
+  PlatformKind::SetPhone(options.phone);
 
   SceneCatalog::RegisterAll();
   return HeadlessHost::Run(options, resourcesDir);

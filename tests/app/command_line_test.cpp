@@ -23,6 +23,7 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
   EXPECT_FALSE(o.data.has_value());
   EXPECT_FALSE(o.seed.has_value());
   EXPECT_FALSE(o.headless);
+  EXPECT_FALSE(o.phone);
   EXPECT_FALSE(o.printMessages);
   EXPECT_FALSE(o.printState);
   EXPECT_FALSE(o.dump.has_value());
@@ -44,6 +45,7 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.data, expected.data);
   EXPECT_EQ(actual.seed, expected.seed);
   EXPECT_EQ(actual.headless, expected.headless);
+  EXPECT_EQ(actual.phone, expected.phone);
   EXPECT_EQ(actual.frames, expected.frames);
   EXPECT_EQ(actual.dt, expected.dt);
   EXPECT_EQ(actual.printMessages, expected.printMessages);
@@ -73,6 +75,7 @@ const OptionRow kOptionRows[] = {
     {"seed_zero", {"--seed", "0"}, [](Options& o) { o.seed = 0u; }},
     {"seed_largest", {"--seed", "4294967295"}, [](Options& o) { o.seed = 4294967295u; }},
     {"headless", {"--headless"}, [](Options& o) { o.headless = true; }},
+    {"phone", {"--headless", "--phone"}, [](Options& o) { o.headless = o.phone = true; }},
     {"frames", {"--frames", "300"}, [](Options& o) { o.frames = 300; }},
     {"frames_zero", {"--frames", "0"}, [](Options& o) { o.frames = 0; }},
     {"dt", {"--dt", "0.5"}, [](Options& o) { o.dt = 0.5f; }},

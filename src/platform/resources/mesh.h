@@ -33,6 +33,15 @@ class Mesh {
   size_t VertexCount() const { return positions.size(); }
   size_t TriangleCount() const { return indices.size() / 3; }
 
+  // Smooth normals from the triangles (area-weighted), for every vertex. Vertices that share a
+  // position but not an index (a texture seam) get their own sums; callers that want them
+  // equal weld first or pass normals.
+  void RecalculateNormals();
+  // Tangents from the texture coordinates, per triangle summed and made perpendicular to each
+  // normal, with the handedness of the bitangent in w. Needs normals and uvs; clears the
+  // tangents when either is missing.
+  void RecalculateTangents();
+
  private:
   std::string name_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -50,18 +51,51 @@ class ResourceStore {
   const std::vector<uint8_t>* Bytes(std::string_view path);
 
   // Object templates are C++ builders; scenes register theirs before the catalogue is read.
+  // Of two registrations under one name the first stays.
   static void RegisterPrefab(std::string name, ObjectTemplate::Builder builder);
+  // Takes a template out of the registry (a scene that goes away, a test that cleans up).
+  static void UnregisterPrefab(std::string_view name);
 
   // Where missing and refused resources are reported; optional.
   void SetDiagnostics(Diagnostics* diagnostics) { diagnostics_ = diagnostics; }
 
  private:
+  // The loaded assets of one kind. Files are decoded once; the catalogue and single loads
+  // share the same objects, so one file is one pointer.
+  template <class T>
+  struct Kind {
+    // By store path of the file, extension included ("Texture/Earth.png").
+    std::map<std::string, std::unique_ptr<T>, std::less<>> byFile;
+    // The catalogue, once it found anything: in name order, and by name.
+    std::vector<const T*> list;
+    std::map<std::string, const T*, std::less<>> byName;
+  };
+
   std::filesystem::path FileFor(const std::string& normalizedPath) const;
   void Report(const std::string& id, const std::string& message) const;
+
+  template <class T>
+  const std::vector<const T*>& LoadCatalogue(Kind<T>& kind, std::string_view folder);
+  template <class T>
+  const T* LoadSingle(Kind<T>& kind, std::string_view path);
+  template <class T>
+  const T* LoadFile(Kind<T>& kind, const std::string& storePath, const std::string& name);
+
+  // Reads and decodes one file; null with the reason in *error.
+  template <class T>
+  std::unique_ptr<T> Decode(const std::filesystem::path& file, std::string name,
+                            std::string* error);
+  const Texture* FindTexture(std::string_view name);
 
   std::filesystem::path root_;
   std::map<std::string, std::filesystem::path, std::less<>> textOverrides_;
   std::map<std::string, std::unique_ptr<std::string>, std::less<>> texts_;
+  std::map<std::string, std::unique_ptr<std::vector<uint8_t>>, std::less<>> bytes_;
+  Kind<Texture> textures_;
+  Kind<Mesh> meshes_;
+  Kind<Material> materials_;
+  std::vector<const ObjectTemplate*> prefabList_;
+  uint64_t prefabListGeneration_ = 0;
   Diagnostics* diagnostics_ = nullptr;
 };
 

@@ -4,8 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/diagnostics.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "support/temp_dir.h"
 
 namespace solar {
@@ -132,6 +136,322 @@ TEST(ResourceStoreWithoutDiagnostics, MissingAndRefusedAreStillNull) {
   ResourceStore store(dir.Path());
   EXPECT_EQ(store.Text("Nowhere"), nullptr);
   EXPECT_EQ(store.Text("../Nowhere"), nullptr);
+}
+
+// The fixture store: three good pictures, a truncated PNG and JPEG and a stray text file under
+// Texture/; a quad and an OBJ with a face past its vertices under Mesh/; two materials and one
+// without a shader line under Material/.
+const std::filesystem::path kFixtureStore =
+    std::filesystem::path(SOLAR_TEST_DATA_DIR) / "resources" / "store";
+
+template <class T>
+std::vector<std::string> NamesOf(const std::vector<const T*>& assets) {
+  std::vector<std::string> names;
+  for (const T* asset : assets) names.push_back(asset->Name());
+  return names;
+}
+
+// Messages of one diagnostic id, so that a test can check which files were named.
+std::vector<std::string> MessagesOf(const Diagnostics& diagnostics, const std::string& id) {
+  std::vector<std::string> messages;
+  for (const Diagnostic& d : diagnostics.All()) {
+    if (d.id == id) messages.push_back(d.message);
+  }
+  return messages;
+}
+
+bool AnyMentions(const std::vector<std::string>& messages, const std::string& text) {
+  for (const std::string& m : messages) {
+    if (m.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class FixtureStoreTest : public ::testing::Test {
+ protected:
+  FixtureStoreTest() { store_.SetDiagnostics(&diagnostics_); }
+  Diagnostics diagnostics_;
+  ResourceStore store_{kFixtureStore};
+};
+
+TEST_F(FixtureStoreTest, TexturesAreTheDecodableFilesInNameOrder) {
+  const std::vector<const Texture*>& textures = store_.Textures();
+  EXPECT_EQ(NamesOf(textures), (std::vector<std::string>{"Grey", "Halves", "Rows"}));
+  const std::vector<std::string> undecodable = MessagesOf(diagnostics_, "resource.undecodable");
+  EXPECT_EQ(undecodable.size(), 2u);
+  EXPECT_TRUE(AnyMentions(undecodable, "Texture/Broken.png"));
+  EXPECT_TRUE(AnyMentions(undecodable, "Texture/BrokenJpeg.jpg"));
+  ASSERT_EQ(textures.size(), 3u);
+  EXPECT_EQ(textures[2]->Width(), 2);
+  EXPECT_EQ(textures[2]->Height(), 3);
+  EXPECT_EQ(textures[2]->Pixels().rgba.size(), 2u * 3u * 4u);
+}
+
+TEST_F(FixtureStoreTest, MeshesAreTheDecodableFiles) {
+  const std::vector<const Mesh*>& meshes = store_.Meshes();
+  EXPECT_EQ(NamesOf(meshes), (std::vector<std::string>{"Quad"}));
+  ASSERT_EQ(meshes.size(), 1u);
+  EXPECT_EQ(meshes[0]->VertexCount(), 4u);
+  EXPECT_EQ(meshes[0]->TriangleCount(), 2u);
+  EXPECT_EQ(meshes[0]->tangents.size(), 4u);
+  EXPECT_TRUE(AnyMentions(MessagesOf(diagnostics_, "resource.undecodable"), "Mesh/Broken.obj"));
+}
+
+TEST_F(FixtureStoreTest, MaterialsResolveTheirTexturesInTheTextureCatalogue) {
+  const std::vector<const Material*>& materials = store_.Materials();
+  EXPECT_EQ(NamesOf(materials), (std::vector<std::string>{"Plain", "Textured"}));
+  EXPECT_TRUE(AnyMentions(MessagesOf(diagnostics_, "resource.undecodable"), "Material/Broken.mat"));
+  ASSERT_EQ(materials.size(), 2u);
+
+  const Material& plain = *materials[0];
+  EXPECT_EQ(plain.shader, "lit");
+  EXPECT_EQ(plain.color, Color(0.5f, 0.5f, 0.5f, 1.0f));
+
+  const Material& textured = *materials[1];
+  EXPECT_EQ(textured.shader, "transparent");
+  EXPECT_EQ(textured.color, Color(1.0f, 0.9f, 0.8f, 0.5f));
+  EXPECT_FLOAT_EQ(textured.GetFloat("_TwoSided"), 1.0f);
+  const std::vector<const Texture*>& textures = store_.Textures();
+  ASSERT_EQ(textures.size(), 3u);
+  EXPECT_EQ(textured.GetTexture("_MainTex"), textures[2]);
+  EXPECT_EQ(textured.GetTexture("_BumpMap"), nullptr);
+  EXPECT_TRUE(AnyMentions(MessagesOf(diagnostics_, "resource.missing_texture"), "Nowhere"));
+  EXPECT_TRUE(AnyMentions(MessagesOf(diagnostics_, "resource.material_line"), "glow 3"));
+}
+
+TEST_F(FixtureStoreTest, CatalogueIsLoadedOnce) {
+  const std::vector<const Texture*>* first = &store_.Textures();
+  const std::vector<const Texture*> entries = *first;
+  const size_t reported = diagnostics_.All().size();
+  EXPECT_EQ(&store_.Textures(), first);
+  EXPECT_EQ(store_.Textures(), entries);
+  EXPECT_EQ(diagnostics_.All().size(), reported);
+}
+
+struct SingleCase {
+  const char* name;
+  const char* path;
+  const char* catalogueName;
+};
+
+class FixtureSingleTextureTest : public FixtureStoreTest,
+                                 public ::testing::WithParamInterface<SingleCase> {};
+
+// However the path is spelled, one file is one texture: the catalogue's own entry.
+TEST_P(FixtureSingleTextureTest, IsTheCatalogueEntry) {
+  const Texture* single = store_.LoadTexture(GetParam().path);
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->Name(), GetParam().catalogueName);
+  const std::vector<const Texture*>& textures = store_.Textures();
+  EXPECT_NE(std::find(textures.begin(), textures.end(), single), textures.end());
+  EXPECT_EQ(store_.LoadTexture(GetParam().path), single);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FixtureSingleTextureTest,
+                         ::testing::Values(SingleCase{"WithoutExtension", "Texture/Rows", "Rows"},
+                                           SingleCase{"WithExtension", "Texture/Rows.png", "Rows"},
+                                           SingleCase{"Backslashes", "Texture\\Halves", "Halves"},
+                                           SingleCase{"DotSegments", "./Texture//Grey.png",
+                                                      "Grey"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(FixtureStoreTest, SingleMeshAndMaterialLoad) {
+  const Mesh* quad = store_.LoadMesh("Mesh/Quad");
+  ASSERT_NE(quad, nullptr);
+  EXPECT_EQ(quad->TriangleCount(), 2u);
+  EXPECT_EQ(store_.Meshes().front(), quad);
+
+  const Material* textured = store_.LoadMaterial("Material/Textured.mat");
+  ASSERT_NE(textured, nullptr);
+  EXPECT_EQ(textured->GetTexture("_MainTex"), store_.LoadTexture("Texture/Rows"));
+  EXPECT_EQ(store_.Materials().back(), textured);
+}
+
+struct FailedSingleCase {
+  const char* name;
+  const char* path;
+  const char* id;
+};
+
+class FixtureFailedSingleTest : public FixtureStoreTest,
+                                public ::testing::WithParamInterface<FailedSingleCase> {};
+
+TEST_P(FixtureFailedSingleTest, IsNullAndReported) {
+  const FailedSingleCase& c = GetParam();
+  const std::string path = c.path;
+  const void* loaded = path.starts_with("Mesh") ? static_cast<const void*>(store_.LoadMesh(path))
+                       : path.starts_with("Material")
+                           ? static_cast<const void*>(store_.LoadMaterial(path))
+                           : static_cast<const void*>(store_.LoadTexture(path));
+  EXPECT_EQ(loaded, nullptr);
+  EXPECT_TRUE(diagnostics_.Has(c.id));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FixtureFailedSingleTest,
+    ::testing::Values(FailedSingleCase{"MissingTexture", "Texture/Marble", "resource.missing"},
+                      FailedSingleCase{"TextFileIsNoTexture", "Texture/README", "resource.missing"},
+                      FailedSingleCase{"BrokenTexture", "Texture/Broken", "resource.undecodable"},
+                      FailedSingleCase{"BrokenMesh", "Mesh/Broken.obj", "resource.undecodable"},
+                      FailedSingleCase{"BrokenMaterial", "Material/Broken", "resource.undecodable"},
+                      FailedSingleCase{"OutsideTheStore", "../store/Texture/Rows",
+                                       "resource.refused"},
+                      FailedSingleCase{"Absolute", "/Texture/Rows", "resource.refused"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(FixtureStoreTest, BytesOfAnyFile) {
+  const std::vector<uint8_t>* exact = store_.Bytes("Texture/README.txt");
+  ASSERT_NE(exact, nullptr);
+  EXPECT_EQ(std::string(exact->begin(), exact->end()), "not a picture\n");
+  EXPECT_EQ(store_.Bytes("Texture\\README"), exact);
+  // A picture's bytes are the file's, not decoded.
+  const std::vector<uint8_t>* png = store_.Bytes("Texture/Rows");
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(std::string(png->begin(), png->begin() + 4), "\x89PNG");
+
+  EXPECT_EQ(store_.Bytes("Font/Missing"), nullptr);
+  EXPECT_TRUE(diagnostics_.Has("resource.missing"));
+  EXPECT_EQ(store_.Bytes("../store/Texture/README.txt"), nullptr);
+  EXPECT_TRUE(diagnostics_.Has("resource.refused"));
+}
+
+// Stores in a fresh folder, filled by each test.
+class WritableStoreTest : public ResourceStoreTest {
+ protected:
+  void CopyFixture(const std::string& from, const std::string& to) {
+    std::filesystem::create_directories((Root() / to).parent_path());
+    std::filesystem::copy_file(kFixtureStore / from, Root() / to,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+};
+
+TEST_F(WritableStoreTest, EmptyKindIsLookedForAgain) {
+  EXPECT_TRUE(store_.Meshes().empty());
+  EXPECT_TRUE(store_.Textures().empty());
+  CopyFixture("Mesh/Quad.obj", "Mesh/Quad.obj");
+  EXPECT_EQ(NamesOf(store_.Meshes()), (std::vector<std::string>{"Quad"}));
+}
+
+TEST_F(WritableStoreTest, KindWithOnlyBrokenFilesIsLookedForAgain) {
+  CopyFixture("Texture/Broken.png", "Texture/Broken.png");
+  EXPECT_TRUE(store_.Textures().empty());
+  CopyFixture("Texture/Rows.png", "Texture/Broken.png");
+  EXPECT_EQ(NamesOf(store_.Textures()), (std::vector<std::string>{"Broken"}));
+}
+
+TEST_F(WritableStoreTest, FilesAddedAfterTheLoadAreNotSeen) {
+  CopyFixture("Texture/Rows.png", "Texture/Rows.png");
+  ASSERT_EQ(store_.Textures().size(), 1u);
+  CopyFixture("Texture/Grey.png", "Texture/Grey.png");
+  EXPECT_EQ(NamesOf(store_.Textures()), (std::vector<std::string>{"Rows"}));
+}
+
+TEST_F(WritableStoreTest, FolderNamedLikeAnAssetIsSkipped) {
+  std::filesystem::create_directories(Root() / "Texture" / "Folder.png");
+  CopyFixture("Texture/Rows.png", "Texture/Rows.png");
+  EXPECT_EQ(NamesOf(store_.Textures()), (std::vector<std::string>{"Rows"}));
+  EXPECT_TRUE(diagnostics_.All().empty());
+}
+
+struct DuplicateCase {
+  const char* name;
+  // Fixture files copied in under new names; all share the asset name "Earth".
+  std::vector<std::pair<std::string, std::string>> files;
+  // Width of the texture that must win (Rows is 2 wide, Grey 4, Halves 16).
+  int keptWidth;
+  bool duplicateReported;
+};
+
+class DuplicateTest : public WritableStoreTest,
+                      public ::testing::WithParamInterface<DuplicateCase> {};
+
+TEST_P(DuplicateTest, FirstDecodableFileInNameOrderWins) {
+  for (const auto& [from, to] : GetParam().files) CopyFixture(from, "Texture/" + to);
+  const std::vector<const Texture*>& textures = store_.Textures();
+  ASSERT_EQ(textures.size(), 1u);
+  EXPECT_EQ(textures[0]->Name(), "Earth");
+  EXPECT_EQ(textures[0]->Width(), GetParam().keptWidth);
+  EXPECT_EQ(diagnostics_.Has("resource.duplicate"), GetParam().duplicateReported);
+  // A single load by name gives the same one.
+  EXPECT_EQ(store_.LoadTexture("Texture/Earth"), textures[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DuplicateTest,
+    ::testing::Values(
+        DuplicateCase{"JpegBeforePng",
+                      {{"Texture/Rows.png", "Earth.png"}, {"Texture/Halves.jpg", "Earth.jpg"}},
+                      16,
+                      true},
+        DuplicateCase{"UpperCaseExtensionFirst",
+                      {{"Texture/Rows.png", "Earth.png"}, {"Texture/Grey.png", "Earth.PNG"}},
+                      4,
+                      true},
+        DuplicateCase{"JpegExtensionBeforeJpg",
+                      {{"Texture/Rows.png", "Earth.jpg"}, {"Texture/Halves.jpg", "Earth.jpeg"}},
+                      16,
+                      true},
+        DuplicateCase{"BrokenFirstGivesWayToTheNext",
+                      {{"Texture/BrokenJpeg.jpg", "Earth.jpg"}, {"Texture/Grey.png", "Earth.png"}},
+                      4,
+                      false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The registry is shared by the whole program; each test registers names of its own and takes
+// them out again.
+class PrefabRegistryTest : public ::testing::Test {
+ protected:
+  ~PrefabRegistryTest() override {
+    for (const char* name : {"TestPrefabZeta", "TestPrefabAlpha"}) {
+      ResourceStore::UnregisterPrefab(name);
+    }
+  }
+  static std::vector<std::string> TestNames(ResourceStore& store) {
+    std::vector<std::string> names;
+    for (const ObjectTemplate* prefab : store.Prefabs()) {
+      if (prefab->Name().starts_with("TestPrefab")) names.push_back(prefab->Name());
+    }
+    return names;
+  }
+  testing::TempDir dir_;
+  ResourceStore store_{dir_.Path()};
+};
+
+TEST_F(PrefabRegistryTest, TemplatesComeInNameOrderAndBuildTheirObjects) {
+  ResourceStore::RegisterPrefab(
+      "TestPrefabZeta", [](Scene& scene) -> SceneObject& { return scene.CreateObject("Z"); });
+  ResourceStore::RegisterPrefab(
+      "TestPrefabAlpha", [](Scene& scene) -> SceneObject& { return scene.CreateObject("A"); });
+  EXPECT_EQ(TestNames(store_), (std::vector<std::string>{"TestPrefabAlpha", "TestPrefabZeta"}));
+
+  Runtime runtime(store_);
+  const ObjectTemplate* alpha = nullptr;
+  for (const ObjectTemplate* prefab : store_.Prefabs()) {
+    if (prefab->Name() == "TestPrefabAlpha") alpha = prefab;
+  }
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(alpha->Instantiate(runtime.GetScene()).Name(), "A");
+}
+
+TEST_F(PrefabRegistryTest, FirstRegistrationStaysAndUnregisterTakesItOut) {
+  ResourceStore::RegisterPrefab(
+      "TestPrefabAlpha", [](Scene& scene) -> SceneObject& { return scene.CreateObject("First"); });
+  ResourceStore::RegisterPrefab(
+      "TestPrefabAlpha", [](Scene& scene) -> SceneObject& { return scene.CreateObject("Second"); });
+  ASSERT_EQ(TestNames(store_), (std::vector<std::string>{"TestPrefabAlpha"}));
+  Runtime runtime(store_);
+  for (const ObjectTemplate* prefab : store_.Prefabs()) {
+    if (prefab->Name() == "TestPrefabAlpha") {
+      EXPECT_EQ(prefab->Instantiate(runtime.GetScene()).Name(), "First");
+    }
+  }
+
+  ResourceStore::UnregisterPrefab("TestPrefabAlpha");
+  EXPECT_TRUE(TestNames(store_).empty());
+  // Registered after a store has listed the templates: the next listing has it.
+  ResourceStore::RegisterPrefab(
+      "TestPrefabZeta", [](Scene& scene) -> SceneObject& { return scene.CreateObject("Z"); });
+  EXPECT_EQ(TestNames(store_), (std::vector<std::string>{"TestPrefabZeta"}));
 }
 
 }  // namespace

@@ -1,0 +1,227 @@
+#include "platform/physics/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/math/quat.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/resources/resource_store.h"
+#include "support/temp_dir.h"
+
+namespace solar {
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+SceneObject& Sphere(Scene& scene, const std::string& name, Vec3 position, float radius = 0.5f,
+                    SceneObject* parent = nullptr) {
+  SceneObject& object = scene.CreateObject(name, parent);
+  object.GetTransform().SetPosition(position);
+  object.AddComponent<SphereCollider>().radius = radius;
+  return object;
+}
+
+SceneObject& Box(Scene& scene, const std::string& name, Vec3 position, Vec3 size) {
+  SceneObject& object = scene.CreateObject(name);
+  object.GetTransform().SetPosition(position);
+  object.AddComponent<BoxCollider>().size = size;
+  return object;
+}
+
+struct RayCase {
+  const char* name;
+  std::function<void(Scene&)> build;
+  Ray ray;
+  float maxDistance;
+  // Empty: nothing is hit.
+  std::string hitObject;
+  float distance;
+  // The object carrying the physics body the hit belongs to; empty: none.
+  std::string bodyObject;
+};
+
+class RayCastTest : public ::testing::TestWithParam<RayCase> {
+ protected:
+  testing::TempDir dir_;
+  ResourceStore store_{dir_.Path()};
+  Runtime runtime_{store_};
+};
+
+TEST_P(RayCastTest, FindsTheNearestEnabledColliderOnAnActiveObject) {
+  const RayCase& c = GetParam();
+  Scene& scene = runtime_.GetScene();
+  c.build(scene);
+  const std::optional<RaycastHit> hit = Physics::RayCast(scene, c.ray, c.maxDistance);
+  if (c.hitObject.empty()) {
+    EXPECT_FALSE(hit.has_value()) << "hit " << hit->object->Name();
+    return;
+  }
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object->Name(), c.hitObject);
+  EXPECT_EQ(&hit->collider->GetSceneObject(), hit->object);
+  EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+  const Vec3 expectedPoint = c.ray.origin + Normalize(c.ray.direction) * c.distance;
+  EXPECT_NEAR((hit->point - expectedPoint).Length(), 0.0f, 1e-4f);
+  if (c.bodyObject.empty()) {
+    EXPECT_EQ(hit->body, nullptr);
+  } else {
+    ASSERT_NE(hit->body, nullptr);
+    EXPECT_EQ(hit->body->GetSceneObject().Name(), c.bodyObject);
+  }
+}
+
+const Ray kAlongZ{{0, 0, -10}, {0, 0, 1}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, RayCastTest,
+    ::testing::Values(
+        RayCase{"SphereHit", [](Scene& s) { Sphere(s, "Ball", {0, 0, 0}); }, kAlongZ, kInfinity,
+                "Ball", 9.5f, ""},
+        RayCase{"SphereMissedBeside", [](Scene& s) { Sphere(s, "Ball", {0.6f, 0, 0}); }, kAlongZ,
+                kInfinity, "", 0, ""},
+        RayCase{"SphereBehindTheRay", [](Scene& s) { Sphere(s, "Ball", {0, 0, -20}); }, kAlongZ,
+                kInfinity, "", 0, ""},
+        RayCase{"UnnormalisedDirectionGivesWorldDistance",
+                [](Scene& s) { Sphere(s, "Ball", {0, 0, 0}); },
+                Ray{{0, 0, -10}, {0, 0, 40}}, kInfinity, "Ball", 9.5f, ""},
+        RayCase{"ZeroDirectionHitsNothing", [](Scene& s) { Sphere(s, "Ball", {0, 0, -10}); },
+                Ray{{0, 0, -10}, {0, 0, 0}}, kInfinity, "", 0, ""},
+        // Made far one first, so that hierarchy order would pick the wrong one.
+        RayCase{"NearestOfTwo",
+                [](Scene& s) {
+                  Sphere(s, "Far", {0, 0, 5});
+                  Sphere(s, "Near", {0, 0, 0});
+                },
+                kAlongZ, kInfinity, "Near", 9.5f, ""},
+        RayCase{"InsideHitsAtZero", [](Scene& s) { Sphere(s, "Ball", {0, 0, -10}, 2.0f); },
+                kAlongZ, kInfinity, "Ball", 0.0f, ""},
+        // Radius 0.5 scaled by the largest component (4), whatever the other axes say.
+        RayCase{"ScaledSphereUsesTheLargestScale",
+                [](Scene& s) {
+                  Sphere(s, "Ball", {0, 0, 0}).GetTransform().SetLocalScale({1, 4, 0.5f});
+                },
+                kAlongZ, kInfinity, "Ball", 8.0f, ""},
+        RayCase{"SphereScaledByItsParent",
+                [](Scene& s) {
+                  SceneObject& parent = s.CreateObject("Parent");
+                  parent.GetTransform().SetLocalScale({3, 3, 3});
+                  Sphere(s, "Ball", {0, 0, 0}, 0.5f, &parent);
+                },
+                kAlongZ, kInfinity, "Ball", 8.5f, ""},
+        RayCase{"OffsetCentreMovesWithTheObject",
+                [](Scene& s) {
+                  SceneObject& ball = Sphere(s, "Ball", {0, 0, 0});
+                  ball.GetComponent<SphereCollider>()->center = {0, 0, 2};
+                  ball.GetTransform().SetLocalScale({2, 2, 2});
+                },
+                kAlongZ, kInfinity, "Ball", 13.0f, ""},
+        RayCase{"BoxHit", [](Scene& s) { Box(s, "Crate", {0, 0, 0}, {2, 2, 2}); }, kAlongZ,
+                kInfinity, "Crate", 9.0f, ""},
+        RayCase{"BoxMissedAbove", [](Scene& s) { Box(s, "Crate", {0, 1.5f, 0}, {2, 2, 2}); },
+                kAlongZ, kInfinity, "", 0, ""},
+        // A 2 x 2 x 2 box turned 45 degrees about y shows its edge: sqrt(2) from the centre.
+        RayCase{"RotatedBoxShowsItsEdge",
+                [](Scene& s) {
+                  Box(s, "Crate", {0, 0, 0}, {2, 2, 2})
+                      .GetTransform()
+                      .SetRotation(Quat::AngleAxis(45.0f, Vec3::Up()));
+                },
+                kAlongZ, kInfinity, "Crate", 10.0f - std::sqrt(2.0f), ""},
+        // Thin along z until turned: rotated 90 degrees about y, its long x side faces the ray.
+        RayCase{"RotatedScaledBox",
+                [](Scene& s) {
+                  SceneObject& crate = Box(s, "Crate", {0, 0, 0}, {1, 1, 1});
+                  crate.GetTransform().SetLocalScale({6, 1, 0.2f});
+                  crate.GetTransform().SetRotation(Quat::AngleAxis(90.0f, Vec3::Up()));
+                },
+                kAlongZ, kInfinity, "Crate", 7.0f, ""},
+        RayCase{"InsideABox", [](Scene& s) { Box(s, "Room", {0, 0, -10}, {4, 4, 4}); }, kAlongZ,
+                kInfinity, "Room", 0.0f, ""},
+        RayCase{"ParallelToTheBoxFacesOutside",
+                [](Scene& s) { Box(s, "Crate", {0, 1.0001f + 0.5f, 0}, {1, 1, 1}); }, kAlongZ,
+                kInfinity, "", 0, ""},
+        RayCase{"InactiveObjectIsSkipped",
+                [](Scene& s) {
+                  Sphere(s, "Hidden", {0, 0, 0}).SetActive(false);
+                  Sphere(s, "Behind", {0, 0, 5});
+                },
+                kAlongZ, kInfinity, "Behind", 14.5f, ""},
+        RayCase{"ChildOfAnInactiveObjectIsSkipped",
+                [](Scene& s) {
+                  SceneObject& parent = s.CreateObject("Off");
+                  Sphere(s, "Child", {0, 0, 0}, 0.5f, &parent);
+                  parent.SetActive(false);
+                },
+                kAlongZ, kInfinity, "", 0, ""},
+        RayCase{"DisabledColliderIsSkipped",
+                [](Scene& s) {
+                  Sphere(s, "Off", {0, 0, 0}).GetComponent<SphereCollider>()->enabled = false;
+                  Box(s, "OffBox", {0, 0, 1}, {1, 1, 1}).GetComponent<BoxCollider>()->enabled =
+                      false;
+                  Sphere(s, "Behind", {0, 0, 5});
+                },
+                kAlongZ, kInfinity, "Behind", 14.5f, ""},
+        RayCase{"DestroyedObjectIsSkipped",
+                [](Scene& s) {
+                  s.Destroy(Sphere(s, "Gone", {0, 0, 0}));
+                  Sphere(s, "Behind", {0, 0, 5});
+                },
+                kAlongZ, kInfinity, "Behind", 14.5f, ""},
+        RayCase{"BodyOnTheObject",
+                [](Scene& s) { Sphere(s, "Planet", {0, 0, 0}).AddComponent<PhysicsBody>(); },
+                kAlongZ, kInfinity, "Planet", 9.5f, "Planet"},
+        RayCase{"BodyOnTheNearestAncestor",
+                [](Scene& s) {
+                  SceneObject& ship = s.CreateObject("Ship");
+                  ship.AddComponent<PhysicsBody>();
+                  SceneObject& hull = s.CreateObject("Hull", &ship);
+                  hull.AddComponent<PhysicsBody>();
+                  SceneObject& bay = s.CreateObject("Bay", &hull);
+                  Sphere(s, "Hatch", {0, 0, 0}, 0.5f, &bay);
+                },
+                kAlongZ, kInfinity, "Hatch", 9.5f, "Hull"},
+        RayCase{"BodyOnAChildDoesNotCount",
+                [](Scene& s) {
+                  SceneObject& planet = Sphere(s, "Planet", {0, 0, 0});
+                  s.CreateObject("Moon", &planet).AddComponent<PhysicsBody>();
+                },
+                kAlongZ, kInfinity, "Planet", 9.5f, ""},
+        RayCase{"WithinMaxDistance", [](Scene& s) { Sphere(s, "Ball", {0, 0, 0}); }, kAlongZ,
+                9.5f, "Ball", 9.5f, ""},
+        RayCase{"BeyondMaxDistance", [](Scene& s) { Sphere(s, "Ball", {0, 0, 0}); }, kAlongZ,
+                9.4f, "", 0, ""},
+        RayCase{"MaxDistanceSkipsTheFarButKeepsTheNear",
+                [](Scene& s) {
+                  Sphere(s, "Far", {0, 0, 10});
+                  Sphere(s, "Near", {0, 0, -5});
+                },
+                kAlongZ, 6.0f, "Near", 4.5f, ""},
+        RayCase{"NegativeMaxDistanceHitsNothing",
+                [](Scene& s) { Sphere(s, "Ball", {0, 0, -10}, 2.0f); }, kAlongZ, -1.0f, "", 0,
+                ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(RayCastOrderTest, TwoAtTheSameDistanceGiveTheFirstInHierarchyOrder) {
+  testing::TempDir dir;
+  ResourceStore store(dir.Path());
+  Runtime runtime(store);
+  Scene& scene = runtime.GetScene();
+  SceneObject& first = Sphere(scene, "First", {0, 0, 0});
+  Box(scene, "Second", {0, 0, 0}, {1, 1, 1});
+  const std::optional<RaycastHit> hit = Physics::RayCast(scene, kAlongZ);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object, &first);
+}
+
+}  // namespace
+}  // namespace solar

@@ -1,0 +1,101 @@
+#include "platform/resources/image_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace solar {
+namespace {
+
+std::vector<uint8_t> FixtureBytes(const std::string& name) {
+  const std::string text =
+      testing::ReadFile(std::string(SOLAR_TEST_DATA_DIR) + "/resources/store/Texture/" + name);
+  return {text.begin(), text.end()};
+}
+
+using Pixel = std::array<int, 4>;
+
+Pixel PixelAt(const Image& image, int x, int y) {
+  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + x) * 4;
+  return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]};
+}
+
+struct DecodeCase {
+  const char* name;
+  const char* file;
+  int width;
+  int height;
+  // Row 0 of the decoded image is the bottom row of the picture as it is seen.
+  Pixel bottomLeft;
+  Pixel topRight;
+  // Lossy formats come back close to, not exactly, what was written.
+  int tolerance;
+};
+
+class ImageDecoderTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(ImageDecoderTest, DecodesToRgbaBottomRowFirst) {
+  const DecodeCase& c = GetParam();
+  std::string error;
+  const std::optional<Image> image = ImageDecoder::Decode(FixtureBytes(c.file), &error);
+  ASSERT_TRUE(image.has_value()) << error;
+  EXPECT_EQ(image->width, c.width);
+  EXPECT_EQ(image->height, c.height);
+  ASSERT_EQ(image->rgba.size(), static_cast<size_t>(c.width * c.height * 4));
+  const Pixel bottomLeft = PixelAt(*image, 0, 0);
+  const Pixel topRight = PixelAt(*image, c.width - 1, c.height - 1);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(bottomLeft[k], c.bottomLeft[k], c.tolerance) << "bottom left, channel " << k;
+    EXPECT_NEAR(topRight[k], c.topRight[k], c.tolerance) << "top right, channel " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ImageDecoderTest,
+    ::testing::Values(
+        // Written top row red, middle green, bottom blue; the right column half transparent.
+        DecodeCase{"RgbaPng", "Rows.png", 2, 3, {0, 0, 255, 255}, {255, 0, 0, 128}, 0},
+        // One grey channel: copied into red, green and blue, opaque.
+        DecodeCase{"GreyPng", "Grey.png", 4, 2, {0, 0, 0, 255}, {255, 255, 255, 255}, 0},
+        // Written top half white, bottom half black; no alpha in the file.
+        DecodeCase{"RgbJpeg", "Halves.jpg", 16, 16, {0, 0, 0, 255}, {255, 255, 255, 255}, 8}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ImageDecoderTest, MiddleRowStaysInTheMiddle) {
+  const std::optional<Image> image = ImageDecoder::Decode(FixtureBytes("Rows.png"));
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(PixelAt(*image, 0, 1), (Pixel{0, 255, 0, 255}));
+  EXPECT_EQ(PixelAt(*image, 1, 1), (Pixel{0, 255, 0, 128}));
+}
+
+struct BrokenCase {
+  const char* name;
+  std::vector<uint8_t> bytes;
+};
+
+class ImageDecoderBrokenTest : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(ImageDecoderBrokenTest, GivesNothingAndSaysWhy) {
+  std::string error;
+  EXPECT_FALSE(ImageDecoder::Decode(GetParam().bytes, &error).has_value());
+  EXPECT_FALSE(error.empty());
+}
+
+std::vector<uint8_t> Text(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ImageDecoderBrokenTest,
+    ::testing::Values(BrokenCase{"Empty", {}}, BrokenCase{"Text", Text("not a picture at all")},
+                      BrokenCase{"TruncatedPng", FixtureBytes("Broken.png")},
+                      BrokenCase{"TruncatedJpeg", FixtureBytes("BrokenJpeg.jpg")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace solar
