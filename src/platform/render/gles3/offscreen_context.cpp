@@ -143,6 +143,10 @@ OffscreenContext::~OffscreenContext() {
   eglTerminate(display_);
 }
 
+void OffscreenContext::Finish() const {
+  glFinish();
+}
+
 Image OffscreenContext::ReadPixels() const {
   Image image;
   image.width = width_;

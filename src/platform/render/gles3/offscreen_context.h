@@ -23,6 +23,8 @@ class OffscreenContext {
   int Height() const { return height_; }
   // The framebuffer that stands for the screen.
   unsigned Framebuffer() const { return framebuffer_; }
+  // Waits until everything drawn so far is done.
+  void Finish() const;
   // Waits for the drawing so far and reads the framebuffer (rows bottom to top).
   Image ReadPixels() const;
   // The GL renderer's name, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
