@@ -17,7 +17,9 @@ out vec2 vUv;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vPosition = world.xyz;
-  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+  mat3 basis = mat3(aModel);
+  vNormal = mat3(basis[0] / dot(basis[0], basis[0]), basis[1] / dot(basis[1], basis[1]),
+                 basis[2] / dot(basis[2], basis[2])) * aNormal;
   vUv = aUv;
   gl_Position = uViewProjection * world;
 }

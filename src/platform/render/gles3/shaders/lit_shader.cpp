@@ -19,7 +19,11 @@ out vec4 vTangent;
 out vec2 vUv;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
-  mat3 normalMatrix = transpose(inverse(mat3(aModel)));
+  // Model matrices are rotation times scale, so the inverse transpose is each column divided
+  // by its squared length: far cheaper per vertex than a general inverse.
+  mat3 basis = mat3(aModel);
+  mat3 normalMatrix = mat3(basis[0] / dot(basis[0], basis[0]), basis[1] / dot(basis[1], basis[1]),
+                           basis[2] / dot(basis[2], basis[2]));
   vPosition = world.xyz;
   vNormal = normalMatrix * aNormal;
   vTangent = vec4(mat3(aModel) * aTangent.xyz, aTangent.w);
