@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -67,33 +68,55 @@ std::optional<float> Enter(const Ray& ray, const BoxCollider& box) {
   return EnterBox(origin, direction, low, high);
 }
 
+// Walks the scene in hierarchy order and keeps the nearest entry; an inactive object hides
+// its whole subtree, so it is not descended into.
+class NearestHit {
+ public:
+  NearestHit(const Ray& unitRay, float maxDistance) : ray_(unitRay), maxDistance_(maxDistance) {}
+
+  void Visit(SceneObject& object) {
+    if (!object.ActiveSelf()) return;
+    for (const auto& component : object.Components()) {
+      // Exact types: far cheaper than a cast per component, and colliders are not derived from.
+      const std::type_info& type = typeid(*component);
+      if (type == typeid(SphereCollider)) {
+        const auto& sphere = static_cast<const SphereCollider&>(*component);
+        if (sphere.enabled && sphere.IsAlive()) Consider(*component, Enter(ray_, sphere));
+      } else if (type == typeid(BoxCollider)) {
+        const auto& box = static_cast<const BoxCollider&>(*component);
+        if (box.enabled && box.IsAlive()) Consider(*component, Enter(ray_, box));
+      }
+    }
+    for (Transform* child : object.GetTransform().Children()) Visit(child->GetSceneObject());
+  }
+
+  std::optional<RaycastHit> Take() {
+    if (nearest_) nearest_->body = nearest_->object->GetComponentInParent<PhysicsBody>();
+    return nearest_;
+  }
+
+ private:
+  void Consider(Component& collider, std::optional<float> distance) {
+    if (!distance || *distance > maxDistance_) return;
+    // Strictly nearer: of two at the same distance the first in hierarchy order stays.
+    if (nearest_ && *distance >= nearest_->distance) return;
+    nearest_ = RaycastHit{&collider, &collider.GetSceneObject(), nullptr, ray_.GetPoint(*distance),
+                          *distance};
+  }
+
+  Ray ray_;
+  float maxDistance_;
+  std::optional<RaycastHit> nearest_;
+};
+
 }  // namespace
 
 std::optional<RaycastHit> Physics::RayCast(const Scene& scene, const Ray& ray, float maxDistance) {
   const Ray unit{ray.origin, Normalize(ray.direction)};
   if (unit.direction.SqrLength() == 0.0f || !(maxDistance >= 0.0f)) return std::nullopt;
-
-  std::optional<RaycastHit> nearest;
-  auto consider = [&](Component& collider, std::optional<float> distance) {
-    if (!distance || *distance > maxDistance) return;
-    // Strictly nearer: of two at the same distance the first in hierarchy order stays.
-    if (nearest && *distance >= nearest->distance) return;
-    nearest = RaycastHit{&collider, &collider.GetSceneObject(), nullptr, unit.GetPoint(*distance),
-                         *distance};
-  };
-  scene.ForEachObject([&](SceneObject& object) {
-    if (!object.ActiveInHierarchy()) return;
-    for (const auto& component : object.Components()) {
-      if (!component->IsAlive()) continue;
-      if (auto* sphere = dynamic_cast<SphereCollider*>(component.get())) {
-        if (sphere->enabled) consider(*sphere, Enter(unit, *sphere));
-      } else if (auto* box = dynamic_cast<BoxCollider*>(component.get())) {
-        if (box->enabled) consider(*box, Enter(unit, *box));
-      }
-    }
-  });
-  if (nearest) nearest->body = nearest->object->GetComponentInParent<PhysicsBody>();
-  return nearest;
+  NearestHit search(unit, maxDistance);
+  for (SceneObject* root : scene.Roots()) search.Visit(*root);
+  return search.Take();
 }
 
 }  // namespace solar

@@ -123,6 +123,10 @@ std::optional<Material> MaterialReader::Read(std::string_view text, std::string 
   };
   if (text.find('\0') != std::string_view::npos) return fail("binary data, not a material text");
 
+  // Editors on some systems start a text file with a byte-order mark; it is not part of the
+  // first directive.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+
   Parser parser(std::move(name), findTexture, report);
   int number = 0;
   size_t start = 0;

@@ -115,6 +115,8 @@ std::optional<Mesh> ObjReader::Read(std::string_view text, std::string name, std
     if (error != nullptr) *error = std::move(reason);
     return std::nullopt;
   };
+  // A byte-order mark would turn the first line into an unknown statement.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   tinyobj::ObjReaderConfig config;
   config.triangulate = true;
   config.vertex_color = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "platform/core/runtime.h"
@@ -49,6 +50,11 @@ struct RayCase {
   // The object carrying the physics body the hit belongs to; empty: none.
   std::string bodyObject;
 };
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const RayCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class RayCastTest : public ::testing::TestWithParam<RayCase> {
  protected:

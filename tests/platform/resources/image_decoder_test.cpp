@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct DecodeCase {
   // Lossy formats come back close to, not exactly, what was written.
   int tolerance;
 };
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const DecodeCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class ImageDecoderTest : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -77,6 +83,11 @@ struct BrokenCase {
   const char* name;
   std::vector<uint8_t> bytes;
 };
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const BrokenCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class ImageDecoderBrokenTest : public ::testing::TestWithParam<BrokenCase> {};
 

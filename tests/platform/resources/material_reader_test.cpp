@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ struct SkippedLineCase {
   const char* line;
 };
 
+// Test names and failure messages show the row by its name.
+void PrintTo(const SkippedLineCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
 class MaterialReaderSkippedLineTest : public MaterialReaderTest,
                                       public ::testing::WithParamInterface<SkippedLineCase> {};
 
@@ -117,6 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SkippedLineCase{"TextureWithTwoNames", "texture _MainTex Stone Stone"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(MaterialReaderTest, ByteOrderMarkAndWindowsLineEndsAreNotPartOfTheText) {
+  const std::optional<Material> material =
+      Read("\xEF\xBB\xBFshader unlit\r\ncolor 0 1 0 1\r\ntexture _MainTex Stone\r\n");
+  ASSERT_TRUE(material.has_value());
+  EXPECT_TRUE(reports_.empty()) << reports_.front().message;
+  EXPECT_EQ(material->shader, "unlit");
+  EXPECT_EQ(material->color, Color(0.0f, 1.0f, 0.0f, 1.0f));
+  EXPECT_EQ(material->GetTexture("_MainTex"), &stone_);
+}
+
 TEST_F(MaterialReaderTest, LaterDirectiveWins) {
   const std::optional<Material> material =
       Read("shader lit\nshader transparent\nfloat _TwoSided 0\nfloat _TwoSided 1\n");
@@ -129,6 +145,11 @@ struct BrokenCase {
   const char* name;
   std::string text;
 };
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const BrokenCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class MaterialReaderBrokenTest : public MaterialReaderTest,
                                  public ::testing::WithParamInterface<BrokenCase> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace solar {
@@ -25,6 +26,11 @@ struct TangentCase {
   Vec3 tangent;
   float handedness;
 };
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const TangentCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class MeshTangentTest : public ::testing::TestWithParam<TangentCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -116,6 +117,16 @@ TEST(ObjReaderTest, TangentsFollowTheTextureOnAQuad) {
   }
 }
 
+TEST(ObjReaderTest, ByteOrderMarkAndWindowsLineEndsReadLikePlainText) {
+  const std::string plain = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nf 1/1 2/2 3/3\n";
+  std::string windows = "\xEF\xBB\xBF";
+  for (char c : plain) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const Mesh expected = ReadOk(plain);
+  const Mesh mesh = ReadOk(windows);
+  ASSERT_EQ(mesh.VertexCount(), 3u);
+  EXPECT_EQ(Corners(mesh), Corners(expected));
+}
+
 TEST(ObjReaderTest, MeshTakesTheGivenName) {
   std::optional<Mesh> mesh = ObjReader::Read("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "Rock");
   ASSERT_TRUE(mesh.has_value());
@@ -126,6 +137,11 @@ struct BrokenCase {
   const char* name;
   const char* text;
 };
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const BrokenCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class ObjReaderBrokenTest : public ::testing::TestWithParam<BrokenCase> {};
 

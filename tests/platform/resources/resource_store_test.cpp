@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,11 @@ struct SingleCase {
   const char* catalogueName;
 };
 
+// Test names and failure messages show the row by its name.
+void PrintTo(const SingleCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
 class FixtureSingleTextureTest : public FixtureStoreTest,
                                  public ::testing::WithParamInterface<SingleCase> {};
 
@@ -272,6 +278,11 @@ struct FailedSingleCase {
   const char* path;
   const char* id;
 };
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const FailedSingleCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class FixtureFailedSingleTest : public FixtureStoreTest,
                                 public ::testing::WithParamInterface<FailedSingleCase> {};
@@ -361,6 +372,11 @@ struct DuplicateCase {
   int keptWidth;
   bool duplicateReported;
 };
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const DuplicateCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class DuplicateTest : public WritableStoreTest,
                       public ::testing::WithParamInterface<DuplicateCase> {};
