@@ -241,17 +241,17 @@ TEST_F(GlesBackendTest, ManyEqualRenderersDrawInOneCallAtTheirOwnPlaces) {
   const auto rock = testing::MakeSphere(12, 6);
   const Material grey = MakeMaterial("lit", Color(0.9f, 0.9f, 0.9f));
   for (int i = 0; i < 2000; ++i) {
-    // A row of visible rocks, the rest hidden far behind the camera.
+    // A row of visible rocks, the rest behind the camera.
     const Vec3 place = i < 5 ? Vec3(static_cast<float>(i - 2) * 6.0f, 0.0f, 0.0f)
                              : Vec3(static_cast<float>(i), 0.0f, -500.0f);
     AddBody(rock, grey, place, 2.0f);
   }
   Render();
   const RenderStats& stats = backend_->LastFrameStats();
-  // The rocks' batch, the star, its halo.
-  EXPECT_EQ(stats.drawCalls, 3u);
-  EXPECT_EQ(stats.triangles,
-            2000u * rock->TriangleCount() + testing::MakeSphere()->TriangleCount());
+  // One draw for the rocks; the star and its halo behind the camera are not drawn, nor are
+  // the rocks there.
+  EXPECT_EQ(stats.drawCalls, 1u);
+  EXPECT_EQ(stats.triangles, 5u * rock->TriangleCount());
   for (int i = 0; i < 5; ++i) {
     const Vec3 screen = camera.WorldToScreenPoint({static_cast<float>(i - 2) * 6.0f, 0, 0});
     EXPECT_GT(At(static_cast<int>(screen.x), static_cast<int>(screen.y)).r, 40) << "rock " << i;

@@ -132,18 +132,37 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   const Pass pass{camera.ProjectionMatrix() * Mat4::View(Vec3::Zero(), transform.Rotation()),
                   transform.Position(), &camera};
   drawList_.SortTransparent(pass.eye);
-  UploadInstances(pass);
+  const uint32_t firstTransparent = UploadInstances(pass);
   DrawOpaque(pass);
   DrawHalos(pass);
-  DrawTransparent(pass, static_cast<uint32_t>(drawList_.InstanceMatrices().size()));
-  stats_.triangles += drawList_.TriangleCount();
+  DrawTransparent(pass, firstTransparent);
 }
 
-void Gles3Backend::UploadInstances(const Pass& pass) {
+bool Gles3Backend::Culled(const Pass& pass, Vec3 centre, float radius) const {
+  const Transform& view = pass.camera->GetTransform();
+  const float depth = Dot(centre, view.Forward());
+  if (depth + radius < pass.camera->nearClip || depth - radius > pass.camera->farClip) return true;
+  if (depth <= radius) return false;
+  const float tanHalf =
+      std::tan(pass.camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+  const float halfHeight = depth * tanHalf;
+  const float halfWidth = halfHeight * pass.camera->Aspect();
+  // A little generous at the sides (a sphere reaches past its centre's offset by more than its
+  // radius when seen at an angle): culling too little is only slower.
+  const float slack = radius * 1.5f;
+  if (std::abs(Dot(centre, view.Right())) > halfWidth + slack) return true;
+  if (std::abs(Dot(centre, view.Up())) > halfHeight + slack) return true;
+  const float pixelRadius =
+      radius / halfHeight * static_cast<float>(pass.camera->PixelHeight()) * 0.5f;
+  return pixelRadius < kSmallestPixelRadius;
+}
+
+uint32_t Gles3Backend::UploadInstances(const Pass& pass) {
   const auto& opaque = drawList_.InstanceMatrices();
   const auto& transparent = drawList_.TransparentDraws();
   instanceData_.resize((opaque.size() + transparent.size()) * kFloatsPerInstance);
-  float* out = instanceData_.data();
+  float* const begin = instanceData_.data();
+  float* out = begin;
   auto put = [&out, &pass](const Mat4& model) {
     std::copy(std::begin(model.m), std::end(model.m), out);
     out[12] -= pass.eye.x;
@@ -151,19 +170,44 @@ void Gles3Backend::UploadInstances(const Pass& pass) {
     out[14] -= pass.eye.z;
     out += kFloatsPerInstance;
   };
-  for (const Mat4& model : opaque) put(model);
+  auto written = [&out, begin] {
+    return static_cast<uint32_t>(static_cast<size_t>(out - begin) / kFloatsPerInstance);
+  };
+
+  const auto& batches = drawList_.OpaqueBatches();
+  visible_.assign(batches.size(), {});
+  for (size_t b = 0; b < batches.size(); ++b) {
+    const DrawList::Batch& batch = batches[b];
+    const float meshRadius = meshes_.Get(*batch.mesh).radius;
+    visible_[b].first = written();
+    for (uint32_t i = 0; i < batch.instanceCount; ++i) {
+      const Mat4& model = opaque[batch.firstInstance + i];
+      const Vec3 centre = Vec3(model.m[12], model.m[13], model.m[14]) - pass.eye;
+      const float scale = std::max({Vec3(model.m[0], model.m[1], model.m[2]).Length(),
+                                    Vec3(model.m[4], model.m[5], model.m[6]).Length(),
+                                    Vec3(model.m[8], model.m[9], model.m[10]).Length()});
+      if (Culled(pass, centre, meshRadius * scale)) continue;
+      put(model);
+    }
+    visible_[b].count = written() - visible_[b].first;
+  }
+  const uint32_t firstTransparent = written();
   for (const DrawList::TransparentDraw& draw : transparent) put(draw.model);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
-               instanceData_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((out - begin) * sizeof(float)), begin,
+               GL_STREAM_DRAW);
+  return firstTransparent;
 }
 
 void Gles3Backend::DrawOpaque(const Pass& pass) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
-  for (const DrawList::Batch& batch : drawList_.OpaqueBatches()) {
-    DrawMesh(*batch.mesh, *batch.material, pass, batch.firstInstance, batch.instanceCount);
+  const auto& batches = drawList_.OpaqueBatches();
+  for (size_t b = 0; b < batches.size(); ++b) {
+    if (visible_[b].count == 0) continue;
+    DrawMesh(*batches[b].mesh, *batches[b].material, pass, visible_[b].first, visible_[b].count);
+    stats_.triangles += batches[b].mesh->TriangleCount() * visible_[b].count;
   }
 }
 
@@ -174,6 +218,7 @@ void Gles3Backend::DrawTransparent(const Pass& pass, uint32_t firstInstance) {
   uint32_t index = firstInstance;
   for (const DrawList::TransparentDraw& draw : drawList_.TransparentDraws()) {
     DrawMesh(*draw.mesh, *draw.material, pass, index++, 1);
+    stats_.triangles += draw.mesh->TriangleCount();
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -201,6 +246,7 @@ void Gles3Backend::DrawHalos(const Pass& pass) {
     const float distance = centre.Length();
     const float worldPerPixel = 2.0f * distance * tanHalf / pixels;
     const float size = std::max(light.radius * 3.5f, kMinHaloPixels * worldPerPixel);
+    if (Culled(pass, centre, size)) continue;
     glUniform3f(halo_.Uniform("uCentre"), centre.x, centre.y, centre.z);
     glUniform1f(halo_.Uniform("uSize"), size);
     glUniform1f(halo_.Uniform("uCore"), std::max(light.radius / size, 0.05f));

@@ -26,6 +26,9 @@ class ResourceStore;
 class Gles3Backend final : public RenderBackend {
  public:
   static constexpr int kMaxLights = 8;
+  // Bodies whose drawn radius is below this many pixels are skipped: they would cover no
+  // pixel centre anyway, and a belt of thousands of far rocks would cost the most.
+  static constexpr float kSmallestPixelRadius = 0.15f;
   static constexpr const char* kSkyMaterial = "Material/Sky";
   static constexpr const char* kStarCatalog = "Sky/Stars";
 
@@ -48,10 +51,19 @@ class Gles3Backend final : public RenderBackend {
     Vec3 eye;
     const Camera* camera;
   };
+  // The instances of one opaque batch that the camera can see, after culling.
+  struct VisibleRange {
+    uint32_t first = 0;
+    uint32_t count = 0;
+  };
 
   void LoadSky();
   void RenderCamera(const Camera& camera);
-  void UploadInstances(const Pass& pass);
+  // Writes the camera-relative model matrices of what the camera can see; returns the index of
+  // the first transparent draw's instance.
+  uint32_t UploadInstances(const Pass& pass);
+  // Outside the view, or smaller than a fraction of a pixel.
+  bool Culled(const Pass& pass, Vec3 centre, float radius) const;
   void DrawOpaque(const Pass& pass);
   void DrawHalos(const Pass& pass);
   void DrawTransparent(const Pass& pass, uint32_t firstInstance);
@@ -78,6 +90,7 @@ class Gles3Backend final : public RenderBackend {
   UiPass ui_;
   DrawList drawList_;
   std::vector<float> instanceData_;
+  std::vector<VisibleRange> visible_;
   unsigned instanceBuffer_ = 0;
   unsigned haloArray_ = 0;
   unsigned haloBuffer_ = 0;

@@ -71,6 +71,8 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   gpu.indexCount = static_cast<int>(mesh.indices.size());
   gpu.vertexCount = mesh.VertexCount();
   gpu.clockwiseOnScreen = WoundAboutNormals(mesh);
+  gpu.radius = 0.0f;
+  for (const Vec3& p : mesh.positions) gpu.radius = std::max(gpu.radius, p.Length());
 }
 
 bool GpuMeshCache::WoundAboutNormals(const Mesh& mesh) {

@@ -21,6 +21,8 @@ class GpuMeshCache {
     // Our world axes (x right, y up, z forward) are mirrored by the view transform, so faces
     // wound anticlockwise about their outward normal appear clockwise on the screen.
     bool clockwiseOnScreen = true;
+    // Distance of the farthest vertex from the mesh's origin, mesh units.
+    float radius = 0.0f;
   };
 
   // True when most faces are wound anticlockwise about their normals (or, without normals,
