@@ -21,7 +21,8 @@ std::optional<T> ParseNumber(const std::string& text) {
 const char* CommandLine::Usage() {
   return "usage: solar [--scene PATH] [--resources DIR] [--data FILE] [--seed N]\n"
          "             [--headless [--frames N] [--dt S] [--size WxH] [--screenshot FILE.png]]\n"
-         "             [--phone] [--print-messages] [--print-state] [--dump FILE] [--stats]\n"
+         "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
+         "             [--stats]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
 }
@@ -42,6 +43,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--data", text(options.data)},
       {"--dump", text(options.dump)},
       {"--screenshot", text(options.screenshot)},
+      {"--view", text(options.view)},
       {"--size",
        [&](const std::string& v) -> std::optional<std::string> {
          const size_t x = v.find('x');

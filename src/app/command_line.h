@@ -26,6 +26,8 @@ struct Options {
   int height = 720;
   // Where the headless host writes the last frame as PNG.
   std::optional<std::string> screenshot;
+  // A body to look at up close (until the ship flies the camera); empty for the whole system.
+  std::string view;
   // Print frame-time and drawing figures at the end.
   bool stats = false;
   bool printMessages = false;

@@ -7,6 +7,7 @@
 #include "platform/app/scene_registry.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/overview_camera.h"
 #include "system/solar_system_handler.h"
 
 namespace solar {
@@ -38,6 +39,13 @@ bool HostSession::BuildScene() {
     return false;
   }
   (*build)(runtime_->GetScene());
+  if (!options_->view.empty()) {
+    for (SceneObject* root : runtime_->GetScene().Roots()) {
+      if (auto* overview = root->GetComponentInChildren<OverviewCamera>()) {
+        overview->focus = options_->view;
+      }
+    }
+  }
   SolarSystemHandler* system = FindSystemRoot(runtime_->GetScene());
   if (options_->printMessages && system != nullptr && system->TextObject) {
     system->TextObject->textChanged.push_back([](const std::string& text) {

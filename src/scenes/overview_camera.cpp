@@ -11,6 +11,15 @@ namespace solar {
 namespace {
 
 constexpr float kRadians = std::numbers::pi_v<float> / 180.0f;
+// Angle between the light and the view in a close-up: enough of the night side shows.
+constexpr float kPhaseDegrees = 70.0f;
+
+const Transform* FindBody(const Transform& root, const std::string& name) {
+  for (const Transform* body : root.Children()) {
+    if (body->GetSceneObject().ActiveSelf() && body->GetSceneObject().Name() == name) return body;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -22,6 +31,26 @@ float OverviewCamera::FramingDistance(float radius, float fieldOfViewDegrees) {
 void OverviewCamera::LateUpdate() {
   Camera* camera = GetSceneObject().GetComponent<Camera>();
   if (camera == nullptr) return;
+  const Transform* body =
+      systemRoot && !focus.empty() ? FindBody(systemRoot->GetTransform(), focus) : nullptr;
+  if (body == nullptr) {
+    FrameSystem(*camera);
+  } else if (!body->Children().empty()) {
+    FrameField(*camera, *body);
+  } else {
+    FrameBody(*camera, *body);
+  }
+}
+
+void OverviewCamera::Place(Camera& camera, Vec3 position, Vec3 target, float distance) {
+  Transform& transform = GetTransform();
+  transform.SetPosition(position);
+  transform.LookAt(target);
+  camera.nearClip = distance * 0.002f;
+  camera.farClip = distance * 4.0f + 1.0f;
+}
+
+void OverviewCamera::FrameSystem(Camera& camera) {
   Vec3 centre;
   float radius = 0.0f;
   if (systemRoot) {
@@ -32,13 +61,43 @@ void OverviewCamera::LateUpdate() {
     }
   }
   const float distance =
-      radius > 0.0f ? FramingDistance(radius, camera->fieldOfView) * margin : idleDistance;
+      radius > 0.0f ? FramingDistance(radius, camera.fieldOfView) * margin : idleDistance;
   const Vec3 direction{0.0f, std::sin(elevation * kRadians), -std::cos(elevation * kRadians)};
-  Transform& transform = GetTransform();
-  transform.SetPosition(centre + direction * distance);
-  transform.LookAt(centre);
-  camera->nearClip = distance * 0.002f;
-  camera->farClip = distance * 4.0f;
+  Place(camera, centre + direction * distance, centre, distance);
+}
+
+void OverviewCamera::FrameBody(Camera& camera, const Transform& body) {
+  const Vec3 centre = body.Position();
+  // Rings and cloud layers sit at their planet's centre and belong in the picture.
+  float radius = body.Size() * 0.5f;
+  for (const Transform* other : systemRoot->GetTransform().Children()) {
+    if ((other->Position() - centre).Length() < radius * 0.01f) {
+      radius = std::max(radius, other->Size() * 0.5f);
+    }
+  }
+  const float distance = FramingDistance(radius, camera.fieldOfView) * margin;
+  // Light comes from the system's centre; look from partway round, so day and night both show.
+  Vec3 toLight = systemRoot->GetTransform().Position() - centre;
+  toLight.y = 0.0f;
+  toLight = toLight.Normalized();
+  if (toLight == Vec3::Zero()) toLight = {0.0f, 0.0f, -1.0f};
+  const Vec3 side = Quat::AngleAxis(kPhaseDegrees, Vec3::Up()) * toLight;
+  const float lift = 20.0f * kRadians;
+  const Vec3 direction = side * std::cos(lift) + Vec3::Up() * std::sin(lift);
+  Place(camera, centre + direction * distance, centre, distance);
+}
+
+void OverviewCamera::FrameField(Camera& camera, const Transform& field) {
+  const Vec3 centre = field.Position();
+  float ring = 0.0f;
+  for (const Transform* rock : field.Children()) {
+    ring = std::max(ring, (rock->Position() - centre).Length());
+  }
+  // From just above the ring, looking ahead along it and a little inwards.
+  const Vec3 eye = centre + Vec3(ring * 0.9f, ring * 0.04f, 0.0f);
+  const Vec3 ahead =
+      centre + Vec3(ring * std::cos(25.0f * kRadians), 0.0f, ring * std::sin(25.0f * kRadians));
+  Place(camera, eye, ahead, ring);
 }
 
 }  // namespace solar

@@ -1,18 +1,28 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
+#include "platform/math/vec3.h"
 
 namespace solar {
 
-// Keeps its camera on the whole system: seen from above at an angle, far enough that every
-// body under the root fits the view (asteroids aside), with clip planes that follow the distance.
+class Camera;
+class Transform;
+
+// Keeps its camera on the system until the ship's camera takes over: by default the whole
+// system, seen from above at an angle, far enough that every body under the root fits the view
+// (asteroids aside). With a focus, one body close up, half in daylight, with whatever sits at
+// its centre (rings, clouds); an asteroid field is seen from inside its ring, along it.
 class OverviewCamera final : public Behaviour {
  public:
   Ref<SceneObject> systemRoot;
+  // Name of the body to look at; empty for the whole system.
+  std::string focus;
   // Height of the view above the orbital plane, degrees.
   float elevation = 35.0f;
-  // Room left round the outermost body, as a factor on the distance.
+  // Room left round what is framed, as a factor on the distance.
   float margin = 1.15f;
   // Distance from the centre while nothing is loaded, system length units.
   float idleDistance = 500.0f;
@@ -20,6 +30,12 @@ class OverviewCamera final : public Behaviour {
   void LateUpdate() override;
   // The distance at which a sphere of the radius fills the vertical field of view.
   static float FramingDistance(float radius, float fieldOfViewDegrees);
+
+ private:
+  void FrameSystem(Camera& camera);
+  void FrameBody(Camera& camera, const Transform& body);
+  void FrameField(Camera& camera, const Transform& field);
+  void Place(Camera& camera, Vec3 position, Vec3 target, float distance);
 };
 
 }  // namespace solar

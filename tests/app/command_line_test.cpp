@@ -63,6 +63,7 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.height, expected.height);
   EXPECT_EQ(actual.screenshot, expected.screenshot);
   EXPECT_EQ(actual.stats, expected.stats);
+  EXPECT_EQ(actual.view, expected.view);
 }
 
 class OptionTest : public ::testing::TestWithParam<OptionRow> {};
@@ -119,6 +120,7 @@ const OptionRow kOptionRows[] = {
      }},
     {"screenshot", {"--screenshot", "out.png"}, [](Options& o) { o.screenshot = "out.png"; }},
     {"stats", {"--stats"}, [](Options& o) { o.stats = true; }},
+    {"view", {"--view", "Saturn Rings"}, [](Options& o) { o.view = "Saturn Rings"; }},
     {"help_short", {"-h"}, [](Options& o) { o.help = true; }},
     {"all_together",
      {"--headless", "--frames", "5", "--dt", "0.25", "--seed", "7", "--print-state", "--data",
@@ -194,6 +196,7 @@ const ErrorRow kErrorRows[] = {
     {"size_trailing_x", {"--size", "1280x"}},
     {"size_upper_case_x", {"--size", "1280X720"}},
     {"screenshot_without_value", {"--screenshot"}},
+    {"view_without_value", {"--view"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, UsageErrorTest, ::testing::ValuesIn(kErrorRows),
