@@ -93,8 +93,8 @@ void OverviewCamera::FrameField(Camera& camera, const Transform& field) {
   for (const Transform* rock : field.Children()) {
     ring = std::max(ring, (rock->Position() - centre).Length());
   }
-  // From just above the ring, looking ahead along it and a little inwards.
-  const Vec3 eye = centre + Vec3(ring * 0.9f, ring * 0.04f, 0.0f);
+  // From outside the ring and a little above it, looking ahead along it.
+  const Vec3 eye = centre + Vec3(ring * 1.1f, ring * 0.08f, -ring * 0.1f);
   const Vec3 ahead =
       centre + Vec3(ring * std::cos(25.0f * kRadians), 0.0f, ring * std::sin(25.0f * kRadians));
   Place(camera, eye, ahead, ring);
