@@ -88,16 +88,24 @@ void OverviewCamera::FrameBody(Camera& camera, const Transform& body) {
 }
 
 void OverviewCamera::FrameField(Camera& camera, const Transform& field) {
-  const Vec3 centre = field.Position();
-  float ring = 0.0f;
-  for (const Transform* rock : field.Children()) {
-    ring = std::max(ring, (rock->Position() - centre).Length());
+  // Rocks are tiny beside their ring: look at the first one from close by, from outside the
+  // ring and a little above it, so its neighbours trail away behind it.
+  const Transform* rock = nullptr;
+  for (const Transform* child : field.Children()) {
+    if (child->GetSceneObject().ActiveSelf()) {
+      rock = child;
+      break;
+    }
   }
-  // From outside the ring and a little above it, looking ahead along it.
-  const Vec3 eye = centre + Vec3(ring * 1.1f, ring * 0.08f, -ring * 0.1f);
-  const Vec3 ahead =
-      centre + Vec3(ring * std::cos(25.0f * kRadians), 0.0f, ring * std::sin(25.0f * kRadians));
-  Place(camera, eye, ahead, ring);
+  if (rock == nullptr) return FrameSystem(camera);
+  const Vec3 target = rock->Position();
+  Vec3 outward = target - field.Position();
+  outward.y = 0.0f;
+  outward = outward.Normalized();
+  if (outward == Vec3::Zero()) outward = Vec3::Right();
+  const Vec3 along = Cross(Vec3::Up(), outward);
+  const float distance = FramingDistance(rock->Size() * 0.5f, camera.fieldOfView) * 12.0f;
+  const Vec3 direction = (outward * 0.5f + along * 0.8f + Vec3::Up() * 0.3f).Normalized();
+  Place(camera, target + direction * distance, target, distance);
+  camera.farClip = distance * 400.0f;
 }
-
-}  // namespace solar
