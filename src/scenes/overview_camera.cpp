@@ -109,3 +109,5 @@ void OverviewCamera::FrameField(Camera& camera, const Transform& field) {
   Place(camera, target + direction * distance, target, distance);
   camera.farClip = distance * 400.0f;
 }
+
+}  // namespace solar
