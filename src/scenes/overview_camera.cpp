@@ -88,8 +88,8 @@ void OverviewCamera::FrameBody(Camera& camera, const Transform& body) {
 }
 
 void OverviewCamera::FrameField(Camera& camera, const Transform& field) {
-  // Rocks are tiny beside their ring: look at the first one from close by, from outside the
-  // ring and a little above it, so its neighbours trail away behind it.
+  // Rocks are tiny beside their ring: look at the first one from close by, from its sunlit
+  // side and a little above, so its neighbours trail away behind it.
   const Transform* rock = nullptr;
   for (const Transform* child : field.Children()) {
     if (child->GetSceneObject().ActiveSelf()) {
@@ -104,8 +104,8 @@ void OverviewCamera::FrameField(Camera& camera, const Transform& field) {
   outward = outward.Normalized();
   if (outward == Vec3::Zero()) outward = Vec3::Right();
   const Vec3 along = Cross(Vec3::Up(), outward);
-  const float distance = FramingDistance(rock->Size() * 0.5f, camera.fieldOfView) * 12.0f;
-  const Vec3 direction = (outward * 0.5f + along * 0.8f + Vec3::Up() * 0.3f).Normalized();
+  const float distance = FramingDistance(rock->Size() * 0.5f, camera.fieldOfView) * 5.0f;
+  const Vec3 direction = (along * 0.8f - outward * 0.5f + Vec3::Up() * 0.3f).Normalized();
   Place(camera, target + direction * distance, target, distance);
   camera.farClip = distance * 400.0f;
 }
