@@ -140,7 +140,8 @@ OffscreenContext::~OffscreenContext() {
     eglDestroyContext(display_, context_);
   }
   if (surface_ != nullptr) eglDestroySurface(display_, surface_);
-  eglTerminate(display_);
+  // The display is left initialised: terminating it unloads the driver, which then leaves its
+  // allocations behind unreachable, and the next context initialises it again for free.
 }
 
 void OffscreenContext::Finish() const {
