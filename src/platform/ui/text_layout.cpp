@@ -66,7 +66,9 @@ float TextLayout::LineWidth(const FontAtlas::Face& face, const std::vector<uint3
 
 std::vector<std::vector<uint32_t>> TextLayout::BreakLines(const FontAtlas::Face& face,
                                                           std::string_view text, float width) {
-  const std::vector<uint32_t> codepoints = DecodeUtf8(text);
+  std::vector<uint32_t> codepoints = DecodeUtf8(text);
+  // Carriage returns of CR LF line ends draw nothing.
+  std::erase(codepoints, uint32_t{'\r'});
   std::vector<std::vector<uint32_t>> lines(1);
   float lineWidth = 0.0f;
   size_t i = 0;
@@ -75,10 +77,6 @@ std::vector<std::vector<uint32_t>> TextLayout::BreakLines(const FontAtlas::Face&
       TrimTrailingSpaces(lines.back());
       lines.emplace_back();
       lineWidth = 0.0f;
-      ++i;
-      continue;
-    }
-    if (codepoints[i] == '\r') {
       ++i;
       continue;
     }
