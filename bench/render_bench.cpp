@@ -80,7 +80,7 @@ class SystemScene {
       Add(shapes_[i % kAsteroidShapes], rock,
           {distance * std::cos(angle), static_cast<float>(i % 13) - 6.0f,
            distance * std::sin(angle)},
-          0.5f + 0.1f * static_cast<float>(i % 7));
+          2.0f + 0.2f * static_cast<float>(i % 7));
     }
   }
 
@@ -119,12 +119,12 @@ BENCHMARK(BM_NullFrame)->Arg(0)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmar
 
 void BM_Gles3Frame(benchmark::State& state) {
   std::string error;
-  auto context = OffscreenContext::Create(320, 180, &error);
+  auto context = OffscreenContext::Create(640, 360, &error);
   if (!context) {
     state.SkipWithError(("no EGL context: " + error).c_str());
     return;
   }
-  Screen::Set(320, 180, 1.0f);
+  Screen::Set(640, 360, 1.0f);
   SystemScene system(static_cast<int>(state.range(0)));
   system.GetRuntime().GetDiagnostics().onReport = nullptr;
   Gles3Backend backend(system.Resources(), system.GetRuntime().GetDiagnostics());
