@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window host as a person starts it: under a virtual X server it opens, draws frames and
-# closes cleanly; without any display it says so in one line and exits 1.
+# closes cleanly; without any display, or headless without EGL, it says so in one line and
+# exits 1.
 #   window_test.sh path/to/solar
 set -uo pipefail
 solar="$1"
@@ -13,6 +14,14 @@ if [ "$code" -ne 1 ]; then
 fi
 if [ "$(printf '%s\n' "$out" | wc -l)" -ne 1 ] || ! grep -q -- "--headless" <<<"$out"; then
   echo "without a display expected one line that points to --headless, got: $out"
+  exit 1
+fi
+
+# Headless without any EGL driver (the dispatch library finds no vendor): one line, exit 1.
+out="$(__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl_vendor.json "$solar" --headless --frames 1 2>&1)"
+code=$?
+if [ "$code" -ne 1 ] || [ "$(printf '%s\n' "$out" | wc -l)" -ne 1 ]; then
+  echo "headless without EGL should exit 1 with one line, got $code: $out"
   exit 1
 fi
 
