@@ -15,6 +15,10 @@ function(solar_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} solar_test_support GTest::gtest_main GTest::gmock
                                         solar_warnings)
+  # Discovery passes properties through several scripts and splits any list value on the way,
+  # so the labels become one: "unit-gl". ctest -L takes a regular expression, so both -L unit
+  # and -L gl select these tests.
+  string(JOIN "-" label unit ${ARG_LABELS})
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES LABELS "unit;${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+                       PROPERTIES LABELS "${label}" DISCOVERY_TIMEOUT 60)
 endfunction()

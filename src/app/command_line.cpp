@@ -20,8 +20,10 @@ std::optional<T> ParseNumber(const std::string& text) {
 
 const char* CommandLine::Usage() {
   return "usage: solar [--scene PATH] [--resources DIR] [--data FILE] [--seed N]\n"
-         "             [--headless [--frames N] [--dt S] [--input FILE]] [--phone]\n"
-         "             [--print-messages] [--print-state] [--dump FILE]\n"
+         "             [--headless [--frames N] [--dt S] [--size WxH] [--screenshot FILE.png]\n"
+         "                         [--input FILE]]\n"
+         "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
+         "             [--stats]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
 }
@@ -42,6 +44,20 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--data", text(options.data)},
       {"--dump", text(options.dump)},
       {"--input", text(options.input)},
+      {"--screenshot", text(options.screenshot)},
+      {"--view", text(options.view)},
+      {"--size",
+       [&](const std::string& v) -> std::optional<std::string> {
+         const size_t x = v.find('x');
+         auto width = x == std::string::npos ? std::nullopt : ParseNumber<int>(v.substr(0, x));
+         auto height = x == std::string::npos ? std::nullopt : ParseNumber<int>(v.substr(x + 1));
+         if (!width || !height || *width < 1 || *height < 1 || *width > 8192 || *height > 8192) {
+           return "--size takes WIDTHxHEIGHT in pixels, each from 1 to 8192, e.g. 1280x720";
+         }
+         options.width = *width;
+         options.height = *height;
+         return std::nullopt;
+       }},
       {"--check-data", text(options.checkData)},
       {"--seed",
        [&](const std::string& v) -> std::optional<std::string> {
@@ -54,6 +70,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
          auto frames = ParseNumber<int>(v);
          if (!frames || *frames < 0) return "--frames takes a whole number of frames, 0 or more";
          options.frames = *frames;
+         options.framesGiven = true;
          return std::nullopt;
        }},
       {"--dt",
@@ -71,6 +88,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--phone", &options.phone},
       {"--print-messages", &options.printMessages},
       {"--print-state", &options.printState},
+      {"--stats", &options.stats},
       {"--help", &options.help},
       {"-h", &options.help},
   };

@@ -16,9 +16,20 @@ struct Options {
   std::optional<uint32_t> seed;
   bool headless = false;
   int frames = 120;
+  // --frames was given: the window host then also stops after that many frames.
+  bool framesGiven = false;
   float dt = 1.0f / 60.0f;
   // Run as a phone would: the phone levels and cheaper materials apply.
   bool phone = false;
+  // Size of the headless framebuffer, pixels.
+  int width = 1280;
+  int height = 720;
+  // Where the headless host writes the last frame as PNG.
+  std::optional<std::string> screenshot;
+  // A body to look at up close (until the ship flies the camera); empty for the whole system.
+  std::string view;
+  // Print frame-time and drawing figures at the end.
+  bool stats = false;
   bool printMessages = false;
   bool printState = false;
   std::optional<std::string> dump;

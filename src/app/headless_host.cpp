@@ -1,47 +1,37 @@
 #include "app/headless_host.h"
 
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <variant>
 
-#include "app/state_report.h"
-#include "platform/app/file_system.h"
-#include "platform/app/scene_registry.h"
-#include "platform/core/runtime.h"
-#include "platform/core/time.h"
+#include "app/frame_times.h"
+#include "app/host_session.h"
+#include "platform/app/png_file.h"
+#include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input_source.h"
-#include "platform/resources/resource_store.h"
-#include "ship/ship_interface.h"
-#include "system/solar_system_handler.h"
+#include "platform/render/gles3/gles3_backend.h"
+#include "platform/render/gles3/offscreen_context.h"
 
 namespace solar {
 namespace {
 
-SolarSystemHandler* FindSystemRoot(Scene& scene) {
-  for (SceneObject* root : scene.Roots()) {
-    if (auto* system = root->GetComponentInChildren<SolarSystemHandler>()) return system;
-  }
-  return nullptr;
-}
-
-ShipInterface* FindShip(Scene& scene) {
-  ShipInterface* ship = nullptr;
-  scene.ForEachObject([&ship](SceneObject& object) {
-    if (ship == nullptr) ship = object.GetComponent<ShipInterface>();
-  });
-  return ship;
+void PrintStats(const FrameTimes& times, const RenderStats& last) {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "stats: frames %zu, frame time median %.2f ms, 95th percentile %.2f ms, "
+                "draw calls %llu, triangles %llu per frame\n",
+                times.Count(), times.Median(), times.Percentile(95.0),
+                static_cast<unsigned long long>(last.drawCalls),
+                static_cast<unsigned long long>(last.triangles));
+  std::cout << line;
 }
 
 }  // namespace
 
 int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
-  const SceneRegistry::Builder* build = SceneRegistry::Find(options.scene);
-  if (build == nullptr) {
-    std::cerr << "solar: unknown scene " << options.scene << '\n';
-    return 2;
-  }
-
   // The whole input file is checked before the first frame.
   std::optional<ScriptedInputSource> input;
   if (options.input) {
@@ -53,44 +43,43 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
     input = std::move(std::get<ScriptedInputSource>(loaded));
   }
 
-  ResourceStore resources(resourcesDir);
-  if (options.data) resources.OverrideText("SolarSystemData", *options.data);
-  Runtime runtime(resources);
-  resources.SetDiagnostics(&runtime.GetDiagnostics());
-  runtime.GetDiagnostics().onReport = [](const Diagnostic& d) {
-    std::cerr << "solar: " << d.message << " [" << d.id << "]\n";
-  };
+  HostSession session(options, resourcesDir);
+  Screen::Set(options.width, options.height, 1.0f);
+
+  std::string error;
+  auto context = OffscreenContext::Create(options.width, options.height, &error);
+  if (!context) {
+    std::cerr << "solar: cannot render headless: " << error
+              << "; install Mesa's EGL and software renderer (libegl-mesa0 libgl1-mesa-dri, "
+                 "scripts/setup does it)\n";
+    return 1;
+  }
+  Gles3Backend backend(session.Resources(), session.GetRuntime().GetDiagnostics());
+  if (!backend.Initialize()) return 1;
+  backend.SetScreenFramebuffer(context->Framebuffer());
+  Runtime& runtime = session.GetRuntime();
+  runtime.render = [&backend, &runtime] { backend.RenderFrame(runtime.GetScene()); };
 
   Input::Reset();
   ScriptedInputSource::Install(input.value_or(ScriptedInputSource()), runtime);
-  (*build)(runtime.GetScene());
-  SolarSystemHandler* system = FindSystemRoot(runtime.GetScene());
-  if (options.printMessages && system != nullptr && system->TextObject) {
-    system->TextObject->textChanged.push_back([](const std::string& text) {
-      std::cout << "frame " << Time::FrameCount() << ": " << text << '\n';
-    });
+  if (!session.BuildScene()) return 2;
+  FrameTimes times;
+  for (int frame = 0; frame < options.frames; ++frame) {
+    const auto start = std::chrono::steady_clock::now();
+    runtime.Frame(options.dt);
+    // Count the GPU's share too: a frame is done when its pixels are.
+    context->Finish();
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
+    times.Add(spent.count());
   }
 
-  for (int frame = 0; frame < options.frames; ++frame) runtime.Frame(options.dt);
-
-  system = FindSystemRoot(runtime.GetScene());
-  if (options.dump) {
-    if (system == nullptr) {
-      std::cerr << "solar: the scene " << options.scene << " has no system to dump\n";
-      return 1;
-    }
-    // The dump appends; start the file afresh so it holds this system once.
-    const FileWriteResult cleared = FileSystem::WriteAllText(*options.dump, "");
-    if (!cleared.ok) {
-      std::cerr << "solar: cannot write " << *options.dump << ": " << cleared.error << '\n';
-      return 1;
-    }
-    system->GenerateFile(*options.dump);
+  if (options.screenshot && !PngFile::Write(*options.screenshot, context->ReadPixels())) {
+    std::cerr << "solar: cannot write the screenshot " << *options.screenshot << '\n';
+    return 1;
   }
-  if (options.printState && system != nullptr)
-    StateReport::Print(*system, std::cout, FindShip(runtime.GetScene()));
-  std::cout.flush();
-  return 0;
+  if (options.stats) PrintStats(times, backend.LastFrameStats());
+  return session.Finish();
 }
 
 }  // namespace solar

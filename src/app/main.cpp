@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_host.h"
+#include "app/window_host.h"
 #include "data_checker/data_checker.h"
 #include "platform/app/platform_kind.h"
 #include "platform/core/random.h"
@@ -53,13 +54,10 @@ int main(int argc, char** argv) {
     std::cerr << "solar: cannot read the input file " << *options.input << '\n';
     return 1;
   }
-  if (!options.headless) {
-    std::cerr << "solar: this build has no window yet; run it with --headless\n";
-    return 1;
-  }
   if (options.seed) Random::Seed(*options.seed);
   PlatformKind::SetPhone(options.phone);
 
   SceneCatalog::RegisterAll();
-  return HeadlessHost::Run(options, resourcesDir);
+  return options.headless ? HeadlessHost::Run(options, resourcesDir)
+                          : WindowHost::Run(options, resourcesDir);
 }

@@ -1,6 +1,8 @@
 #include "scenes/main_scene.h"
 
 #include "platform/core/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/explorer_ship.h"
 #include "system/solar_system_handler.h"
@@ -9,9 +11,18 @@ namespace solar {
 
 void MainScene::Build(Scene& scene) {
   SceneObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
   SceneObject& progress = scene.CreateObject("ProgressText", &canvas);
   UiText& progressText = progress.AddComponent<UiText>();
   progressText.fontSize = 28.0f;
+  progressText.alignment = UiText::Alignment::Center;
+  // A band along the bottom of the screen.
+  UiRect& progressRect = progress.AddComponent<UiRect>();
+  progressRect.anchorMin = {0.0f, 0.0f};
+  progressRect.anchorMax = {1.0f, 0.0f};
+  progressRect.pivot = {0.5f, 0.0f};
+  progressRect.anchoredPosition = {0.0f, 24.0f};
+  progressRect.sizeDelta = {-48.0f, 40.0f};
 
   SceneObject& root = scene.CreateObject("SolarSystem");
   auto& system = root.AddComponent<SolarSystemHandler>();

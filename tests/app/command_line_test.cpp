@@ -29,6 +29,11 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
   EXPECT_FALSE(o.dump.has_value());
   EXPECT_FALSE(o.checkData.has_value());
   EXPECT_FALSE(o.help);
+  EXPECT_FALSE(o.framesGiven);
+  EXPECT_EQ(o.width, 1280);
+  EXPECT_EQ(o.height, 720);
+  EXPECT_FALSE(o.screenshot.has_value());
+  EXPECT_FALSE(o.stats);
 }
 
 struct OptionRow {
@@ -53,6 +58,12 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.dump, expected.dump);
   EXPECT_EQ(actual.checkData, expected.checkData);
   EXPECT_EQ(actual.help, expected.help);
+  EXPECT_EQ(actual.framesGiven, expected.framesGiven);
+  EXPECT_EQ(actual.width, expected.width);
+  EXPECT_EQ(actual.height, expected.height);
+  EXPECT_EQ(actual.screenshot, expected.screenshot);
+  EXPECT_EQ(actual.stats, expected.stats);
+  EXPECT_EQ(actual.view, expected.view);
 }
 
 class OptionTest : public ::testing::TestWithParam<OptionRow> {};
@@ -76,8 +87,18 @@ const OptionRow kOptionRows[] = {
     {"seed_largest", {"--seed", "4294967295"}, [](Options& o) { o.seed = 4294967295u; }},
     {"headless", {"--headless"}, [](Options& o) { o.headless = true; }},
     {"phone", {"--headless", "--phone"}, [](Options& o) { o.headless = o.phone = true; }},
-    {"frames", {"--frames", "300"}, [](Options& o) { o.frames = 300; }},
-    {"frames_zero", {"--frames", "0"}, [](Options& o) { o.frames = 0; }},
+    {"frames",
+     {"--frames", "300"},
+     [](Options& o) {
+       o.frames = 300;
+       o.framesGiven = true;
+     }},
+    {"frames_zero",
+     {"--frames", "0"},
+     [](Options& o) {
+       o.frames = 0;
+       o.framesGiven = true;
+     }},
     {"dt", {"--dt", "0.5"}, [](Options& o) { o.dt = 0.5f; }},
     {"dt_exponent", {"--dt", "1e-3"}, [](Options& o) { o.dt = 0.001f; }},
     {"print_messages", {"--print-messages"}, [](Options& o) { o.printMessages = true; }},
@@ -85,6 +106,21 @@ const OptionRow kOptionRows[] = {
     {"dump", {"--dump", "out.txt"}, [](Options& o) { o.dump = "out.txt"; }},
     {"check_data", {"--check-data", "in.txt"}, [](Options& o) { o.checkData = "in.txt"; }},
     {"help", {"--help"}, [](Options& o) { o.help = true; }},
+    {"size",
+     {"--size", "640x360"},
+     [](Options& o) {
+       o.width = 640;
+       o.height = 360;
+     }},
+    {"size_one_pixel",
+     {"--size", "1x1"},
+     [](Options& o) {
+       o.width = 1;
+       o.height = 1;
+     }},
+    {"screenshot", {"--screenshot", "out.png"}, [](Options& o) { o.screenshot = "out.png"; }},
+    {"stats", {"--stats"}, [](Options& o) { o.stats = true; }},
+    {"view", {"--view", "Saturn Rings"}, [](Options& o) { o.view = "Saturn Rings"; }},
     {"help_short", {"-h"}, [](Options& o) { o.help = true; }},
     {"all_together",
      {"--headless", "--frames", "5", "--dt", "0.25", "--seed", "7", "--print-state", "--data",
@@ -92,6 +128,7 @@ const OptionRow kOptionRows[] = {
      [](Options& o) {
        o.headless = true;
        o.frames = 5;
+       o.framesGiven = true;
        o.dt = 0.25f;
        o.seed = 7u;
        o.printState = true;
@@ -150,6 +187,16 @@ const ErrorRow kErrorRows[] = {
     {"seed_far_too_big", {"--seed", "99999999999999999999"}},
     {"seed_letters", {"--seed", "abc"}},
     {"seed_fraction", {"--seed", "1.5"}},
+    {"size_without_value", {"--size"}},
+    {"size_without_x", {"--size", "1280"}},
+    {"size_zero_width", {"--size", "0x720"}},
+    {"size_negative_height", {"--size", "1280x-720"}},
+    {"size_too_large", {"--size", "9000x100"}},
+    {"size_letters", {"--size", "widexhigh"}},
+    {"size_trailing_x", {"--size", "1280x"}},
+    {"size_upper_case_x", {"--size", "1280X720"}},
+    {"screenshot_without_value", {"--screenshot"}},
+    {"view_without_value", {"--view"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, UsageErrorTest, ::testing::ValuesIn(kErrorRows),

@@ -62,7 +62,8 @@ Camera* Camera::Main(const Scene& scene) {
   Camera* main = nullptr;
   scene.ForEachObject([&main](SceneObject& object) {
     if (main != nullptr || !object.ActiveInHierarchy()) return;
-    if (Camera* camera = object.GetComponent<Camera>(); camera && camera->enabled && camera->isMain) {
+    if (Camera* camera = object.GetComponent<Camera>();
+        camera && camera->enabled && camera->isMain) {
       main = camera;
     }
   });

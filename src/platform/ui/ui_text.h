@@ -15,6 +15,7 @@ namespace solar {
 class UiText final : public Component {
  public:
   enum class Alignment { Left, Center, Right };
+  enum class VerticalAlignment { Top, Middle, Bottom };
 
   const std::string& Text() const { return text_; }
   void SetText(std::string_view text);
@@ -23,6 +24,8 @@ class UiText final : public Component {
   float fontSize = 24.0f;
   Color color = Color::White();
   Alignment alignment = Alignment::Left;
+  // Where the block of lines sits in the element's rectangle.
+  VerticalAlignment verticalAlignment = VerticalAlignment::Middle;
 
   std::vector<std::function<void(const std::string&)>> textChanged;
 

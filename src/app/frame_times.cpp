@@ -1,0 +1,18 @@
+#include "app/frame_times.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace solar {
+
+double FrameTimes::Percentile(double p) const {
+  if (times_.empty()) return 0.0;
+  std::vector<double> sorted = times_;
+  std::sort(sorted.begin(), sorted.end());
+  const double rank =
+      std::ceil(std::clamp(p, 0.0, 100.0) / 100.0 * static_cast<double>(sorted.size()));
+  const size_t index = rank < 1.0 ? 0 : static_cast<size_t>(rank) - 1;
+  return sorted[std::min(index, sorted.size() - 1)];
+}
+
+}  // namespace solar

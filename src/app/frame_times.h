@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace solar {
+
+// Durations of the frames of a run, milliseconds, and the figures --stats reports.
+class FrameTimes {
+ public:
+  void Add(double milliseconds) { times_.push_back(milliseconds); }
+  std::size_t Count() const { return times_.size(); }
+  double Median() const { return Percentile(50.0); }
+  // The nearest-rank percentile: the smallest time that at least p percent of frames do not
+  // exceed. 0 without frames.
+  double Percentile(double p) const;
+
+ private:
+  std::vector<double> times_;
+};
+
+}  // namespace solar

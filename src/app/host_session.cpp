@@ -1,0 +1,85 @@
+#include "app/host_session.h"
+
+#include <iostream>
+
+#include "app/state_report.h"
+#include "platform/app/file_system.h"
+#include "platform/app/scene_registry.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui_text.h"
+#include "scenes/overview_camera.h"
+#include "ship/ship_interface.h"
+#include "system/solar_system_handler.h"
+
+namespace solar {
+namespace {
+
+SolarSystemHandler* FindSystemRoot(Scene& scene) {
+  for (SceneObject* root : scene.Roots()) {
+    if (auto* system = root->GetComponentInChildren<SolarSystemHandler>()) return system;
+  }
+  return nullptr;
+}
+
+ShipInterface* FindShip(Scene& scene) {
+  ShipInterface* ship = nullptr;
+  scene.ForEachObject([&ship](SceneObject& object) {
+    if (ship == nullptr) ship = object.GetComponent<ShipInterface>();
+  });
+  return ship;
+}
+
+}  // namespace
+
+HostSession::HostSession(const Options& options, const std::string& resourcesDir)
+    : options_(&options), resources_(resourcesDir) {
+  if (options.data) resources_.OverrideText("SolarSystemData", *options.data);
+  runtime_ = std::make_unique<Runtime>(resources_);
+  resources_.SetDiagnostics(&runtime_->GetDiagnostics());
+  runtime_->GetDiagnostics().onReport = [](const Diagnostic& d) {
+    std::cerr << "solar: " << d.message << " [" << d.id << "]\n";
+  };
+}
+
+bool HostSession::BuildScene() {
+  const SceneRegistry::Builder* build = SceneRegistry::Find(options_->scene);
+  if (build == nullptr) {
+    std::cerr << "solar: unknown scene " << options_->scene << '\n';
+    return false;
+  }
+  (*build)(runtime_->GetScene());
+  SolarSystemHandler* system = FindSystemRoot(runtime_->GetScene());
+  if (!options_->view.empty() && system != nullptr) {
+    OverviewCamera::Install(runtime_->GetScene(), system->GetSceneObject(), options_->view);
+  }
+  if (options_->printMessages && system != nullptr && system->TextObject) {
+    system->TextObject->textChanged.push_back([](const std::string& text) {
+      std::cout << "frame " << Time::FrameCount() << ": " << text << '\n';
+    });
+  }
+  return true;
+}
+
+int HostSession::Finish() {
+  SolarSystemHandler* system = FindSystemRoot(runtime_->GetScene());
+  if (options_->dump) {
+    if (system == nullptr) {
+      std::cerr << "solar: the scene " << options_->scene << " has no system to dump\n";
+      return 1;
+    }
+    // The dump appends; start the file afresh so it holds this system once.
+    const FileWriteResult cleared = FileSystem::WriteAllText(*options_->dump, "");
+    if (!cleared.ok) {
+      std::cerr << "solar: cannot write " << *options_->dump << ": " << cleared.error << '\n';
+      return 1;
+    }
+    system->GenerateFile(*options_->dump);
+  }
+  if (options_->printState && system != nullptr) {
+    StateReport::Print(*system, std::cout, FindShip(runtime_->GetScene()));
+  }
+  std::cout.flush();
+  return 0;
+}
+
+}  // namespace solar

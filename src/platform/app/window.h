@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace solar {
+
+// A desktop window with an OpenGL ES 3.0 context made through EGL (GLFW): resizable, aware of
+// high-density screens, synchronised to the display. Escape or the close button asks it to close.
+class Window {
+ public:
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Null with *error saying what is missing (no display, no GLES 3 through EGL).
+  static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
+                                      std::string* error);
+
+  bool ShouldClose() const;
+  void PollEvents();
+  void SwapBuffers();
+  // Drawing size in pixels, and the layout size in screen units; they differ on high-density
+  // screens.
+  void FramebufferSize(int* width, int* height) const;
+  void WindowSize(int* width, int* height) const;
+  // The GLFW window, for input sources.
+  void* NativeHandle() const { return window_; }
+
+ private:
+  Window() = default;
+  void* window_ = nullptr;
+};
+
+}  // namespace solar

@@ -1,0 +1,197 @@
+#include "platform/render/draw_list.h"
+
+#include <algorithm>
+#include <bit>
+#include <string_view>
+
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/resources/material.h"
+#include "platform/resources/mesh.h"
+
+namespace solar {
+namespace {
+
+constexpr uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+uint64_t Mix(uint64_t hash, uint64_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+  return hash;
+}
+
+uint64_t HashText(uint64_t hash, std::string_view text) {
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
+  return hash;
+}
+
+uint64_t HashFloat(uint64_t hash, float value) {
+  // +0 and -0 compare equal, so they must hash alike.
+  return Mix(hash, value == 0.0f ? 0u : std::bit_cast<uint32_t>(value));
+}
+
+}  // namespace
+
+const Material& DrawList::FallbackMaterial() {
+  static const Material fallback = [] {
+    Material material("Fallback");
+    material.shader = "lit";
+    material.color = Color(0.5f, 0.5f, 0.5f, 1.0f);
+    return material;
+  }();
+  return fallback;
+}
+
+bool DrawList::IsTransparent(const Material& material) {
+  return material.shader == "transparent";
+}
+
+bool DrawList::IsEmissive(const Material& material) {
+  return material.shader == "emissive";
+}
+
+uint64_t DrawList::DrawHash(const Material& material) {
+  uint64_t hash = HashText(kFnvOffset, material.shader);
+  hash = HashFloat(hash, material.color.r);
+  hash = HashFloat(hash, material.color.g);
+  hash = HashFloat(hash, material.color.b);
+  hash = HashFloat(hash, material.color.a);
+  // Keys are left out: the values and their order already tell most materials apart, and
+  // DrawsLike settles the rest.
+  for (const auto& [key, value] : material.Floats()) hash = HashFloat(hash, value);
+  for (const auto& [slot, texture] : material.Textures()) {
+    hash = Mix(hash, reinterpret_cast<uintptr_t>(texture));
+  }
+  return hash;
+}
+
+size_t DrawList::BatchKeyHash::operator()(const BatchKey& key) const {
+  return Mix(key.hash, reinterpret_cast<uintptr_t>(key.mesh));
+}
+
+void DrawList::Build(const Scene& scene) {
+  cameras_.clear();
+  batches_.clear();
+  nextWithKey_.clear();
+  batchIndex_.clear();
+  pending_.clear();
+  transparent_.clear();
+  lights_.clear();
+
+  for (const SceneObject* root : scene.Roots()) Visit(*root);
+
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+    const bool aTarget = a->targetTexture != nullptr;
+    const bool bTarget = b->targetTexture != nullptr;
+    if (aTarget != bTarget) return aTarget;
+    return a->depth < b->depth;
+  });
+  GatherInstances();
+}
+
+void DrawList::Visit(const SceneObject& object) {
+  if (!object.ActiveSelf()) return;
+  const MeshRenderer* renderer = nullptr;
+  const MeshHolder* holder = nullptr;
+  for (const auto& component : object.Components()) {
+    Component* c = component.get();
+    if (!c->IsAlive()) continue;
+    if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+      if (renderer == nullptr) renderer = r;
+    } else if (auto* h = dynamic_cast<MeshHolder*>(c)) {
+      if (holder == nullptr) holder = h;
+    } else if (auto* camera = dynamic_cast<Camera*>(c)) {
+      if (camera->enabled) cameras_.push_back(camera);
+    }
+  }
+
+  if (renderer != nullptr && renderer->enabled && holder != nullptr && holder->mesh &&
+      !holder->mesh->indices.empty()) {
+    const Material* material = renderer->GetMaterial();
+    if (material == nullptr) material = &FallbackMaterial();
+    const Transform& transform = object.GetTransform();
+    const Mat4 model =
+        Mat4::TRS(transform.Position(), transform.Rotation(), transform.WorldScale());
+    const Mesh& mesh = *holder->mesh;
+    if (IsTransparent(*material)) {
+      transparent_.push_back({&mesh, material, model, 0.0f});
+    } else {
+      AddOpaque(mesh, *material, model);
+    }
+    if (IsEmissive(*material)) {
+      const float emission = material->GetFloat("_Emission", 1.0f);
+      const Color c = material->color;
+      lights_.push_back({transform.Position(),
+                         Color(c.r * emission, c.g * emission, c.b * emission, 1.0f),
+                         material->GetFloat("_LightRange", 0.0f), transform.Size() * 0.5f});
+    }
+  }
+
+  for (const Transform* child : object.GetTransform().Children()) Visit(child->GetSceneObject());
+}
+
+void DrawList::AddOpaque(const Mesh& mesh, const Material& material, const Mat4& model) {
+  const BatchKey key{&mesh, DrawHash(material)};
+  auto [found, inserted] = batchIndex_.try_emplace(key, static_cast<uint32_t>(batches_.size()));
+  if (inserted) {
+    batches_.push_back({&mesh, &material, 0, 1});
+    nextWithKey_.push_back(-1);
+    pending_.push_back({found->second, model});
+    return;
+  }
+  // Walk the batches that share the key; most of the time the first one draws alike.
+  int32_t index = static_cast<int32_t>(found->second);
+  while (true) {
+    Batch& batch = batches_[index];
+    if (batch.material == &material || batch.material->DrawsLike(material)) {
+      ++batch.instanceCount;
+      pending_.push_back({static_cast<uint32_t>(index), model});
+      return;
+    }
+    if (nextWithKey_[index] < 0) break;
+    index = nextWithKey_[index];
+  }
+  nextWithKey_[index] = static_cast<int32_t>(batches_.size());
+  pending_.push_back({static_cast<uint32_t>(batches_.size()), model});
+  batches_.push_back({&mesh, &material, 0, 1});
+  nextWithKey_.push_back(-1);
+}
+
+void DrawList::GatherInstances() {
+  uint32_t offset = 0;
+  for (Batch& batch : batches_) {
+    batch.firstInstance = offset;
+    offset += batch.instanceCount;
+    batch.instanceCount = 0;
+  }
+  instances_.resize(offset);
+  for (const PendingInstance& item : pending_) {
+    Batch& batch = batches_[item.batch];
+    instances_[batch.firstInstance + batch.instanceCount++] = item.model;
+  }
+}
+
+void DrawList::SortTransparent(Vec3 viewer) {
+  for (TransparentDraw& draw : transparent_) {
+    const Vec3 centre{draw.model.m[12], draw.model.m[13], draw.model.m[14]};
+    draw.sqrDistance = (centre - viewer).SqrLength();
+  }
+  std::stable_sort(transparent_.begin(), transparent_.end(),
+                   [](const TransparentDraw& a, const TransparentDraw& b) {
+                     return a.sqrDistance > b.sqrDistance;
+                   });
+}
+
+uint64_t DrawList::TriangleCount() const {
+  uint64_t triangles = 0;
+  for (const Batch& batch : batches_)
+    triangles += batch.mesh->TriangleCount() * batch.instanceCount;
+  for (const TransparentDraw& draw : transparent_) triangles += draw.mesh->TriangleCount();
+  return triangles;
+}
+
+}  // namespace solar

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math/color.h"
+#include "platform/math/mat4.h"
+#include "platform/math/vec3.h"
+
+namespace solar {
+
+class Camera;
+class Material;
+class Mesh;
+class Scene;
+class SceneObject;
+
+// What one frame draws, gathered from the scene on the CPU and shared by every back end: the
+// cameras in drawing order, the opaque draws merged into instanced batches, the transparent
+// draws, and the point lights that emissive surfaces give off. Buffers are kept between frames
+// so that rebuilding a frame of thousands of renderers allocates nothing.
+class DrawList {
+ public:
+  // Renderers that share a mesh and a material that draws alike, drawn in one instanced call.
+  struct Batch {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    uint32_t firstInstance = 0;  // into InstanceMatrices()
+    uint32_t instanceCount = 0;
+  };
+  struct TransparentDraw {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    Mat4 model;
+    float sqrDistance = 0.0f;  // from the viewer of the last SortTransparent
+  };
+  // Every renderer with an emissive material lights the scene from its centre.
+  struct Light {
+    Vec3 position;
+    Color color;          // the material's colour times its emission
+    float range = 0.0f;   // world units; 0 reaches everywhere
+    float radius = 0.0f;  // half the drawn size, world units
+  };
+
+  void Build(const Scene& scene);
+  // Orders the transparent draws back to front as seen from viewer.
+  void SortTransparent(Vec3 viewer);
+
+  // Render-target cameras first, then by depth; ties keep hierarchy order.
+  const std::vector<Camera*>& Cameras() const { return cameras_; }
+  const std::vector<Batch>& OpaqueBatches() const { return batches_; }
+  const std::vector<Mat4>& InstanceMatrices() const { return instances_; }
+  const std::vector<TransparentDraw>& TransparentDraws() const { return transparent_; }
+  const std::vector<Light>& Lights() const { return lights_; }
+  // Triangles one camera draws of the scene's meshes.
+  uint64_t TriangleCount() const;
+
+  // Drawn for a renderer that has no material: plain grey, lit.
+  static const Material& FallbackMaterial();
+  static bool IsTransparent(const Material& material);
+  static bool IsEmissive(const Material& material);
+  // Equal for materials that DrawsLike() each other; different ones rarely collide.
+  static uint64_t DrawHash(const Material& material);
+
+ private:
+  struct BatchKey {
+    const Mesh* mesh;
+    uint64_t hash;
+    bool operator==(const BatchKey&) const = default;
+  };
+  struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& key) const;
+  };
+  struct PendingInstance {
+    uint32_t batch;
+    Mat4 model;
+  };
+
+  void Visit(const SceneObject& object);
+  void AddOpaque(const Mesh& mesh, const Material& material, const Mat4& model);
+  void GatherInstances();
+
+  std::vector<Camera*> cameras_;
+  std::vector<Batch> batches_;
+  // Next batch with the same key (hash collision of unlike materials), or -1.
+  std::vector<int32_t> nextWithKey_;
+  std::unordered_map<BatchKey, uint32_t, BatchKeyHash> batchIndex_;
+  std::vector<PendingInstance> pending_;
+  std::vector<Mat4> instances_;
+  std::vector<TransparentDraw> transparent_;
+  std::vector<Light> lights_;
+};
+
+}  // namespace solar

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/render/gles3/shaders/shader_source.h"
+
+namespace solar {
+
+// One linked GLSL ES 3.00 program and its uniform locations, looked up once by name.
+class GlProgram {
+ public:
+  GlProgram() = default;
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  // Compiles and links; on failure *error names the shader, the stage and the driver's log.
+  bool Build(const ShaderSource& source, std::string* error);
+
+  unsigned Id() const { return program_; }
+  const std::string& Name() const { return name_; }
+  void Use() const;
+  // -1 when the program has no such active uniform.
+  int Uniform(const char* name);
+
+ private:
+  std::string name_;
+  unsigned program_ = 0;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> uniforms_;
+};
+
+}  // namespace solar

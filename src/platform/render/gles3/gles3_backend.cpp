@@ -1,0 +1,355 @@
+#include "platform/render/gles3/gles3_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/diagnostics.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/gles3/gl.h"
+#include "platform/render/render_texture.h"
+#include "platform/resources/material.h"
+#include "platform/resources/mesh.h"
+#include "platform/resources/resource_store.h"
+
+namespace solar {
+namespace {
+
+constexpr GLuint kModelAttribute = 4;
+constexpr size_t kFloatsPerInstance = 16;
+constexpr size_t kProceduralStars = 4000;
+constexpr uint32_t kProceduralSkySeed = 1977;
+// Smallest halo round a light, in pixels from its centre, so a far star still glows.
+constexpr float kMinHaloPixels = 18.0f;
+
+bool TwoSided(const Material& material) {
+  return material.GetFloat("_TwoSided", 0.0f) != 0.0f;
+}
+
+}  // namespace
+
+Gles3Backend::Gles3Backend(ResourceStore& resources, Diagnostics& diagnostics)
+    : resources_(&resources), diagnostics_(&diagnostics) {}
+
+Gles3Backend::~Gles3Backend() {
+  if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
+  if (haloArray_ != 0) glDeleteVertexArrays(1, &haloArray_);
+  if (haloBuffer_ != 0) glDeleteBuffers(1, &haloBuffer_);
+}
+
+bool Gles3Backend::Initialize() {
+  std::string error;
+  const bool built = lit_.Build(kLitShader, &error) && emissive_.Build(kEmissiveShader, &error) &&
+                     unlit_.Build(kUnlitShader, &error) && halo_.Build(kHaloShader, &error) &&
+                     sky_.Initialize(&error) && ui_.Initialize(&error);
+  if (!built) {
+    diagnostics_->Report("render.shader", error);
+    return false;
+  }
+  textures_ = std::make_unique<GpuTextureCache>();
+  glGenBuffers(1, &instanceBuffer_);
+  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  glGenVertexArrays(1, &haloArray_);
+  glGenBuffers(1, &haloBuffer_);
+  glBindVertexArray(haloArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, haloBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindVertexArray(0);
+  ready_ = true;
+  return true;
+}
+
+void Gles3Backend::LoadSky() {
+  skyLoaded_ = true;
+  const Material* sky = resources_->LoadMaterial(kSkyMaterial);
+  std::vector<SkyStar> stars;
+  if (const std::string* catalogue = resources_->Text(kStarCatalog)) {
+    stars = StarCatalog::Parse(*catalogue);
+  }
+  if (stars.empty()) stars = StarCatalog::Procedural(kProceduralStars, kProceduralSkySeed);
+  sky_.SetSky(sky, std::move(stars));
+}
+
+void Gles3Backend::RenderFrame(Scene& scene) {
+  stats_ = {};
+  if (!ready_) return;
+  if (!skyLoaded_) LoadSky();
+  drawList_.Build(scene);
+
+  // Whatever no camera covers stays black rather than last frame's picture.
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
+  glViewport(0, 0, Screen::Width(), Screen::Height());
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  for (const Camera* camera : drawList_.Cameras()) RenderCamera(*camera);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
+  glViewport(0, 0, Screen::Width(), Screen::Height());
+  stats_.drawCalls += static_cast<uint64_t>(
+      ui_.Draw(scene, *resources_, *diagnostics_, *textures_, Screen::Width(), Screen::Height()));
+}
+
+void Gles3Backend::RenderCamera(const Camera& camera) {
+  const bool toTexture = camera.targetTexture != nullptr;
+  if (toTexture && !camera.targetTexture->IsRenderTarget()) return;
+  const unsigned framebuffer =
+      toTexture ? textures_->Framebuffer(static_cast<const RenderTexture&>(*camera.targetTexture))
+                : screenFramebuffer_;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, camera.PixelWidth(), camera.PixelHeight());
+  ++stats_.cameras;
+
+  glDepthMask(GL_TRUE);
+  const Color clear =
+      camera.clearMode == Camera::ClearMode::Skybox ? Color::Black() : camera.clearColor;
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
+  switch (camera.clearMode) {
+    case Camera::ClearMode::Skybox:
+    case Camera::ClearMode::SolidColor:
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearMode::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearMode::Nothing:
+      break;
+  }
+  glEnable(GL_DEPTH_TEST);
+  if (camera.clearMode == Camera::ClearMode::Skybox) {
+    stats_.drawCalls += static_cast<uint64_t>(sky_.Draw(camera, *textures_));
+  }
+
+  const Transform& transform = camera.GetTransform();
+  // Drawing relative to the camera keeps float precision where the eye is, even with the
+  // system's real distances.
+  const Pass pass{camera.ProjectionMatrix() * Mat4::View(Vec3::Zero(), transform.Rotation()),
+                  transform.Position(), &camera};
+  drawList_.SortTransparent(pass.eye);
+  const uint32_t firstTransparent = UploadInstances(pass);
+  DrawOpaque(pass);
+  DrawHalos(pass);
+  DrawTransparent(pass, firstTransparent);
+}
+
+bool Gles3Backend::Culled(const Pass& pass, Vec3 centre, float radius) const {
+  const Transform& view = pass.camera->GetTransform();
+  const float depth = Dot(centre, view.Forward());
+  if (depth + radius < pass.camera->nearClip || depth - radius > pass.camera->farClip) return true;
+  if (depth <= radius) return false;
+  const float tanHalf =
+      std::tan(pass.camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+  const float halfHeight = depth * tanHalf;
+  const float halfWidth = halfHeight * pass.camera->Aspect();
+  // A little generous at the sides (a sphere reaches past its centre's offset by more than its
+  // radius when seen at an angle): culling too little is only slower.
+  const float slack = radius * 1.5f;
+  if (std::abs(Dot(centre, view.Right())) > halfWidth + slack) return true;
+  if (std::abs(Dot(centre, view.Up())) > halfHeight + slack) return true;
+  const float pixelRadius =
+      radius / halfHeight * static_cast<float>(pass.camera->PixelHeight()) * 0.5f;
+  return pixelRadius < kSmallestPixelRadius;
+}
+
+uint32_t Gles3Backend::UploadInstances(const Pass& pass) {
+  const auto& opaque = drawList_.InstanceMatrices();
+  const auto& transparent = drawList_.TransparentDraws();
+  instanceData_.resize((opaque.size() + transparent.size()) * kFloatsPerInstance);
+  float* const begin = instanceData_.data();
+  float* out = begin;
+  auto put = [&out, &pass](const Mat4& model) {
+    std::copy(std::begin(model.m), std::end(model.m), out);
+    out[12] -= pass.eye.x;
+    out[13] -= pass.eye.y;
+    out[14] -= pass.eye.z;
+    out += kFloatsPerInstance;
+  };
+  auto written = [&out, begin] {
+    return static_cast<uint32_t>(static_cast<size_t>(out - begin) / kFloatsPerInstance);
+  };
+
+  const auto& batches = drawList_.OpaqueBatches();
+  visible_.assign(batches.size(), {});
+  for (size_t b = 0; b < batches.size(); ++b) {
+    const DrawList::Batch& batch = batches[b];
+    const float meshRadius = meshes_.Get(*batch.mesh).radius;
+    visible_[b].first = written();
+    for (uint32_t i = 0; i < batch.instanceCount; ++i) {
+      const Mat4& model = opaque[batch.firstInstance + i];
+      const Vec3 centre = Vec3(model.m[12], model.m[13], model.m[14]) - pass.eye;
+      const float scale = std::max({Vec3(model.m[0], model.m[1], model.m[2]).Length(),
+                                    Vec3(model.m[4], model.m[5], model.m[6]).Length(),
+                                    Vec3(model.m[8], model.m[9], model.m[10]).Length()});
+      if (Culled(pass, centre, meshRadius * scale)) continue;
+      put(model);
+    }
+    visible_[b].count = written() - visible_[b].first;
+  }
+  const uint32_t firstTransparent = written();
+  for (const DrawList::TransparentDraw& draw : transparent) put(draw.model);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((out - begin) * sizeof(float)), begin,
+               GL_STREAM_DRAW);
+  return firstTransparent;
+}
+
+void Gles3Backend::DrawOpaque(const Pass& pass) {
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  const auto& batches = drawList_.OpaqueBatches();
+  for (size_t b = 0; b < batches.size(); ++b) {
+    if (visible_[b].count == 0) continue;
+    DrawMesh(*batches[b].mesh, *batches[b].material, pass, visible_[b].first, visible_[b].count);
+    stats_.triangles += batches[b].mesh->TriangleCount() * visible_[b].count;
+  }
+}
+
+void Gles3Backend::DrawTransparent(const Pass& pass, uint32_t firstInstance) {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  uint32_t index = firstInstance;
+  for (const DrawList::TransparentDraw& draw : drawList_.TransparentDraws()) {
+    DrawMesh(*draw.mesh, *draw.material, pass, index++, 1);
+    stats_.triangles += draw.mesh->TriangleCount();
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Gles3Backend::DrawHalos(const Pass& pass) {
+  if (drawList_.Lights().empty()) return;
+  const Transform& transform = pass.camera->GetTransform();
+  const Vec3 right = transform.Right();
+  const Vec3 up = transform.Up();
+  const float tanHalf =
+      std::tan(pass.camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+  const float pixels = static_cast<float>(std::max(pass.camera->PixelHeight(), 1));
+  halo_.Use();
+  glUniformMatrix4fv(halo_.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.m);
+  glUniform3f(halo_.Uniform("uRight"), right.x, right.y, right.z);
+  glUniform3f(halo_.Uniform("uUp"), up.x, up.y, up.z);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(haloArray_);
+  for (const DrawList::Light& light : drawList_.Lights()) {
+    const Vec3 centre = light.position - pass.eye;
+    const float distance = centre.Length();
+    const float worldPerPixel = 2.0f * distance * tanHalf / pixels;
+    const float size = std::max(light.radius * 3.5f, kMinHaloPixels * worldPerPixel);
+    if (Culled(pass, centre, size)) continue;
+    glUniform3f(halo_.Uniform("uCentre"), centre.x, centre.y, centre.z);
+    glUniform1f(halo_.Uniform("uSize"), size);
+    glUniform1f(halo_.Uniform("uCore"), std::max(light.radius / size, 0.05f));
+    const float scale = 1.0f / std::max({light.color.r, light.color.g, light.color.b, 1.0f});
+    glUniform3f(halo_.Uniform("uColor"), light.color.r * scale, light.color.g * scale,
+                light.color.b * scale);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.drawCalls;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+GlProgram& Gles3Backend::ProgramFor(const Material& material) {
+  if (material.shader == "emissive") return emissive_;
+  if (material.shader == "unlit") return unlit_;
+  return lit_;
+}
+
+void Gles3Backend::DrawMesh(const Mesh& mesh, const Material& material, const Pass& pass,
+                            uint32_t first, uint32_t count) {
+  // The sky material is drawn by the sky pass, never as a surface.
+  if (material.shader == "starfield") return;
+  const GpuMeshCache::GpuMesh& gpu = meshes_.Get(mesh);
+  GlProgram& program = ProgramFor(material);
+  program.Use();
+  SetMaterial(program, material, pass);
+
+  if (TwoSided(material)) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+  }
+  glFrontFace(gpu.clockwiseOnScreen ? GL_CW : GL_CCW);
+
+  glBindVertexArray(gpu.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  for (GLuint column = 0; column < 4; ++column) {
+    const GLuint attribute = kModelAttribute + column;
+    glEnableVertexAttribArray(attribute);
+    const size_t offset = (first * kFloatsPerInstance + column * 4) * sizeof(float);
+    glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, kFloatsPerInstance * sizeof(float),
+                          reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(attribute, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(count));
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+}
+
+void Gles3Backend::BindTexture(GlProgram& program, const Material& material, const char* slot,
+                               const char* sampler, const char* flag, int unit, bool srgb) {
+  const Texture* texture = material.GetTexture(slot);
+  const unsigned id = texture != nullptr ? textures_->Get(*texture, srgb) : 0;
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  glBindTexture(GL_TEXTURE_2D, id);
+  glUniform1i(program.Uniform(sampler), unit);
+  glUniform1i(program.Uniform(flag), id != 0 ? 1 : 0);
+}
+
+void Gles3Backend::SetMaterial(GlProgram& program, const Material& material, const Pass& pass) {
+  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.m);
+  const Color c = material.color;
+  glUniform4f(program.Uniform("uColor"), c.r, c.g, c.b, c.a);
+  BindTexture(program, material, "_MainTex", "uMainTex", "uHasMainTex", 0, true);
+  if (&program == &emissive_) {
+    glUniform1f(program.Uniform("uEmission"), material.GetFloat("_Emission", 1.0f));
+    return;
+  }
+  if (&program != &lit_) return;
+  BindTexture(program, material, "_BumpMap", "uBumpMap", "uHasBumpMap", 1, false);
+  BindTexture(program, material, "_SpecMask", "uSpecMask", "uHasSpecMask", 2, false);
+  BindTexture(program, material, "_NightTex", "uNightTex", "uHasNightTex", 3, true);
+  glUniform1f(program.Uniform("uNormalStrength"), material.GetFloat("_NormalStrength", 1.0f));
+  glUniform1f(program.Uniform("uAmbient"), material.GetFloat("_Ambient", 0.03f));
+  glUniform1f(program.Uniform("uSpecular"), material.GetFloat("_Specular", 0.0f));
+  glUniform1f(program.Uniform("uNightGlow"), material.GetFloat("_NightGlow", 1.0f));
+  glUniform1i(program.Uniform("uTwoSided"), TwoSided(material) ? 1 : 0);
+
+  const auto& lights = drawList_.Lights();
+  const int count = std::min(static_cast<int>(lights.size()), kMaxLights);
+  float positions[kMaxLights * 3];
+  float colours[kMaxLights * 3];
+  float ranges[kMaxLights];
+  for (int i = 0; i < count; ++i) {
+    const Vec3 p = lights[i].position - pass.eye;
+    positions[i * 3] = p.x;
+    positions[i * 3 + 1] = p.y;
+    positions[i * 3 + 2] = p.z;
+    colours[i * 3] = lights[i].color.r;
+    colours[i * 3 + 1] = lights[i].color.g;
+    colours[i * 3 + 2] = lights[i].color.b;
+    ranges[i] = lights[i].range;
+  }
+  glUniform1i(program.Uniform("uLightCount"), count);
+  if (count > 0) {
+    glUniform3fv(program.Uniform("uLightPosition"), count, positions);
+    glUniform3fv(program.Uniform("uLightColor"), count, colours);
+    glUniform1fv(program.Uniform("uLightRange"), count, ranges);
+  }
+}
+
+}  // namespace solar

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/gles3/gl_program.h"
+#include "platform/render/gles3/gpu_mesh_cache.h"
+#include "platform/render/gles3/gpu_texture_cache.h"
+#include "platform/render/gles3/sky_pass.h"
+#include "platform/render/gles3/ui_pass.h"
+#include "platform/render/render_backend.h"
+
+namespace solar {
+
+class Camera;
+class Diagnostics;
+class Material;
+class ResourceStore;
+
+// The forward renderer over OpenGL ES 3.0, for the window, the headless host and the browser.
+// Per camera (render-target cameras first): the sky, opaque batches as instanced draws, star
+// halos, transparent draws back to front; then the user interface on the screen. Colour is
+// computed linear and written as sRGB. Needs a current GL context for its whole life.
+class Gles3Backend final : public RenderBackend {
+ public:
+  static constexpr int kMaxLights = 8;
+  // Bodies whose drawn radius is below this many pixels are skipped: they would cover no
+  // pixel centre anyway, and a belt of thousands of far rocks would cost the most.
+  static constexpr float kSmallestPixelRadius = 0.15f;
+  static constexpr const char* kSkyMaterial = "Material/Sky";
+  static constexpr const char* kStarCatalog = "Sky/Stars";
+
+  Gles3Backend(ResourceStore& resources, Diagnostics& diagnostics);
+  ~Gles3Backend() override;
+
+  // Compiles every program. On failure reports "render.shader" with the shader's name and the
+  // driver's message, and returns false: the back end must not be used then.
+  bool Initialize();
+  // The framebuffer that stands for the screen (0: the window's own).
+  void SetScreenFramebuffer(unsigned framebuffer) { screenFramebuffer_ = framebuffer; }
+
+  void RenderFrame(Scene& scene) override;
+  const RenderStats& LastFrameStats() const override { return stats_; }
+  const DrawList& LastDrawList() const { return drawList_; }
+
+ private:
+  struct Pass {
+    Mat4 viewProjection;  // of camera-relative positions
+    Vec3 eye;
+    const Camera* camera;
+  };
+  // The instances of one opaque batch that the camera can see, after culling.
+  struct VisibleRange {
+    uint32_t first = 0;
+    uint32_t count = 0;
+  };
+
+  void LoadSky();
+  void RenderCamera(const Camera& camera);
+  // Writes the camera-relative model matrices of what the camera can see; returns the index of
+  // the first transparent draw's instance.
+  uint32_t UploadInstances(const Pass& pass);
+  // Outside the view, or smaller than a fraction of a pixel.
+  bool Culled(const Pass& pass, Vec3 centre, float radius) const;
+  void DrawOpaque(const Pass& pass);
+  void DrawHalos(const Pass& pass);
+  void DrawTransparent(const Pass& pass, uint32_t firstInstance);
+  void DrawMesh(const Mesh& mesh, const Material& material, const Pass& pass, uint32_t first,
+                uint32_t count);
+  GlProgram& ProgramFor(const Material& material);
+  void SetMaterial(GlProgram& program, const Material& material, const Pass& pass);
+  void BindTexture(GlProgram& program, const Material& material, const char* slot,
+                   const char* sampler, const char* flag, int unit, bool srgb);
+
+  ResourceStore* resources_;
+  Diagnostics* diagnostics_;
+  unsigned screenFramebuffer_ = 0;
+  bool ready_ = false;
+  bool skyLoaded_ = false;
+
+  GlProgram lit_;
+  GlProgram emissive_;
+  GlProgram unlit_;
+  GlProgram halo_;
+  GpuMeshCache meshes_;
+  std::unique_ptr<GpuTextureCache> textures_;
+  SkyPass sky_;
+  UiPass ui_;
+  DrawList drawList_;
+  std::vector<float> instanceData_;
+  std::vector<VisibleRange> visible_;
+  unsigned instanceBuffer_ = 0;
+  unsigned haloArray_ = 0;
+  unsigned haloBuffer_ = 0;
+  RenderStats stats_;
+};
+
+}  // namespace solar

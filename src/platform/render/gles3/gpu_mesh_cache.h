@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+
+namespace solar {
+
+class Mesh;
+
+// Vertex arrays of the meshes drawn so far, uploaded on first use and kept: meshes are assets
+// that live for the whole program. Attributes: 0 position, 1 normal, 2 uv, 3 tangent; 4 to 7
+// are left for the per-instance model matrix.
+class GpuMeshCache {
+ public:
+  struct GpuMesh {
+    unsigned vertexArray = 0;
+    unsigned vertexBuffer = 0;
+    unsigned indexBuffer = 0;
+    int indexCount = 0;
+    std::size_t vertexCount = 0;
+    // Our world axes (x right, y up, z forward) are mirrored by the view transform, so faces
+    // wound anticlockwise about their outward normal appear clockwise on the screen.
+    bool clockwiseOnScreen = true;
+    // Distance of the farthest vertex from the mesh's origin, mesh units.
+    float radius = 0.0f;
+  };
+
+  // True when most faces are wound anticlockwise about their normals (or, without normals,
+  // about the direction away from the mesh's centre).
+  static bool WoundAboutNormals(const Mesh& mesh);
+
+  ~GpuMeshCache();
+  // Binds nothing; the caller binds the vertex array.
+  const GpuMesh& Get(const Mesh& mesh);
+  std::size_t Size() const { return meshes_.size(); }
+
+ private:
+  static void Upload(const Mesh& mesh, GpuMesh& gpu);
+
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+};
+
+}  // namespace solar

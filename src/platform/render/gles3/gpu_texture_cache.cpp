@@ -1,0 +1,133 @@
+#include "platform/render/gles3/gpu_texture_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/render/gles3/gl.h"
+#include "platform/render/render_texture.h"
+#include "platform/resources/texture.h"
+
+namespace solar {
+namespace {
+
+bool HasGlExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+    if (extension != nullptr && std::strcmp(extension, name) == 0) return true;
+  }
+  return false;
+}
+
+Image Halve(const Image& image) {
+  Image half;
+  half.width = std::max(image.width / 2, 1);
+  half.height = std::max(image.height / 2, 1);
+  half.rgba.resize(static_cast<size_t>(half.width) * half.height * 4);
+  for (int y = 0; y < half.height; ++y) {
+    for (int x = 0; x < half.width; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < 2; ++dy) {
+          for (int dx = 0; dx < 2; ++dx) {
+            const int sx = std::min(x * 2 + dx, image.width - 1);
+            const int sy = std::min(y * 2 + dy, image.height - 1);
+            sum += image.rgba[(static_cast<size_t>(sy) * image.width + sx) * 4 + c];
+          }
+        }
+        half.rgba[(static_cast<size_t>(y) * half.width + x) * 4 + c] =
+            static_cast<uint8_t>((sum + 2) / 4);
+      }
+    }
+  }
+  return half;
+}
+
+}  // namespace
+
+GpuTextureCache::GpuTextureCache() {
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+  if (HasGlExtension("GL_EXT_texture_filter_anisotropic")) {
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+  }
+}
+
+GpuTextureCache::~GpuTextureCache() {
+  for (auto& [key, id] : textures_) glDeleteTextures(1, &id);
+  for (auto& [texture, target] : targets_) {
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteTextures(1, &target.colour);
+    glDeleteRenderbuffers(1, &target.depth);
+  }
+}
+
+Image GpuTextureCache::FitWithin(const Image& image, int maxSize) {
+  if (image.width <= maxSize && image.height <= maxSize) return image;
+  Image fitted = Halve(image);
+  while (fitted.width > maxSize || fitted.height > maxSize) fitted = Halve(fitted);
+  return fitted;
+}
+
+unsigned GpuTextureCache::Get(const Texture& texture, bool srgb) {
+  if (texture.IsRenderTarget()) return TargetFor(static_cast<const RenderTexture&>(texture)).colour;
+  auto [found, inserted] = textures_.try_emplace({&texture, srgb}, 0u);
+  if (inserted) found->second = Upload(texture, srgb);
+  return found->second;
+}
+
+unsigned GpuTextureCache::Upload(const Texture& texture, bool srgb) const {
+  const Image& source = texture.Pixels();
+  if (source.Empty() ||
+      source.rgba.size() < static_cast<size_t>(source.width) * source.height * 4) {
+    return 0;
+  }
+  const bool tooLarge = source.width > maxTextureSize_ || source.height > maxTextureSize_;
+  const Image fitted = tooLarge ? FitWithin(source, maxTextureSize_) : Image{};
+  const Image& image = tooLarge ? fitted : source;
+
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, image.width, image.height, 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Longitude wraps round a sphere; latitude stops at the poles.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (maxAnisotropy_ > 1.0f) {
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(maxAnisotropy_, 8.0f));
+  }
+  return id;
+}
+
+GpuTextureCache::Target& GpuTextureCache::TargetFor(const RenderTexture& texture) {
+  auto [found, inserted] = targets_.try_emplace(&texture);
+  Target& target = found->second;
+  if (!inserted) return target;
+  glGenTextures(1, &target.colour);
+  glBindTexture(GL_TEXTURE_2D, target.colour);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenRenderbuffers(1, &target.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, texture.Width(), texture.Height());
+  glGenFramebuffers(1, &target.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colour, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+  return target;
+}
+
+unsigned GpuTextureCache::Framebuffer(const RenderTexture& target) {
+  return TargetFor(target).framebuffer;
+}
+
+}  // namespace solar

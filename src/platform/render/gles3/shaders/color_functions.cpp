@@ -1,0 +1,15 @@
+#include "platform/render/gles3/shaders/shader_source.h"
+
+namespace solar {
+
+const char* const kColorFunctions = R"(
+vec3 LinearToSrgb(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+vec3 SrgbToLinear(vec3 c) {
+  return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+)";
+
+}  // namespace solar

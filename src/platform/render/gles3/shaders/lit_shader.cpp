@@ -1,0 +1,108 @@
+#include "platform/render/gles3/shaders/shader_source.h"
+
+namespace solar {
+
+// Lit surfaces, opaque or transparent: a diffuse map, an optional tangent-space normal map, a
+// specular mask (water), night lights on the dark side and an ambient floor so that the dark
+// side stays visible. Positions arrive relative to the camera, which sits at the origin.
+const ShaderSource kLitShader = {"lit",
+                                 R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aTangent;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProjection;
+out vec3 vPosition;
+out vec3 vNormal;
+out vec4 vTangent;
+out vec2 vUv;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  // Model matrices are rotation times scale, so the inverse transpose is each column divided
+  // by its squared length: far cheaper per vertex than a general inverse.
+  mat3 basis = mat3(aModel);
+  mat3 normalMatrix = mat3(basis[0] / dot(basis[0], basis[0]), basis[1] / dot(basis[1], basis[1]),
+                           basis[2] / dot(basis[2], basis[2]));
+  vPosition = world.xyz;
+  vNormal = normalMatrix * aNormal;
+  vTangent = vec4(mat3(aModel) * aTangent.xyz, aTangent.w);
+  vUv = aUv;
+  gl_Position = uViewProjection * world;
+}
+)",
+                                 R"(
+const int kMaxLights = 8;
+in vec3 vPosition;
+in vec3 vNormal;
+in vec4 vTangent;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform sampler2D uBumpMap;
+uniform sampler2D uSpecMask;
+uniform sampler2D uNightTex;
+uniform bool uHasMainTex;
+uniform bool uHasBumpMap;
+uniform bool uHasSpecMask;
+uniform bool uHasNightTex;
+uniform float uNormalStrength;
+uniform float uAmbient;
+uniform float uSpecular;
+uniform float uNightGlow;
+uniform bool uTwoSided;
+uniform int uLightCount;
+uniform vec3 uLightPosition[kMaxLights];
+uniform vec3 uLightColor[kMaxLights];
+uniform float uLightRange[kMaxLights];
+out vec4 fragColor;
+
+vec3 SurfaceNormal(vec3 geometric) {
+  if (!uHasBumpMap || uNormalStrength <= 0.0) return geometric;
+  vec3 t = vTangent.xyz - geometric * dot(geometric, vTangent.xyz);
+  if (dot(t, t) < 1e-12) return geometric;
+  t = normalize(t);
+  vec3 b = cross(geometric, t) * (vTangent.w < 0.0 ? -1.0 : 1.0);
+  vec3 m = texture(uBumpMap, vUv).xyz * 2.0 - 1.0;
+  m.xy *= uNormalStrength;
+  return normalize(mat3(t, b, geometric) * m);
+}
+
+void main() {
+  vec4 base = uColor;
+  if (uHasMainTex) base *= texture(uMainTex, vUv);
+  vec3 geometric = normalize(vNormal);
+  if (uTwoSided && !gl_FrontFacing) geometric = -geometric;
+  vec3 n = SurfaceNormal(geometric);
+  vec3 toEye = normalize(-vPosition);
+  float water = uHasSpecMask ? texture(uSpecMask, vUv).r : 0.0;
+
+  vec3 diffuse = vec3(0.0);
+  vec3 specular = vec3(0.0);
+  float daylight = 0.0;
+  for (int i = 0; i < kMaxLights; ++i) {
+    if (i >= uLightCount) break;
+    vec3 toLight = uLightPosition[i] - vPosition;
+    float distance = length(toLight);
+    float reach = 1.0;
+    if (uLightRange[i] > 0.0) reach = 1.0 - smoothstep(0.8 * uLightRange[i], uLightRange[i], distance);
+    vec3 l = toLight / max(distance, 1e-6);
+    // Thin surfaces lit from behind (rings) still show light coming through.
+    float facing = uTwoSided ? abs(dot(n, l)) : max(dot(n, l), 0.0);
+    diffuse += uLightColor[i] * facing * reach;
+    daylight = max(daylight, dot(geometric, l) * reach);
+    if (uSpecular > 0.0 && facing > 0.0) {
+      vec3 h = normalize(l + toEye);
+      specular += uLightColor[i] * pow(max(dot(n, h), 0.0), 48.0) * uSpecular * water * reach;
+    }
+  }
+  vec3 colour = base.rgb * (vec3(uAmbient) + diffuse) + specular;
+  if (uHasNightTex) {
+    float night = 1.0 - smoothstep(-0.15, 0.2, daylight);
+    colour += texture(uNightTex, vUv).rgb * uNightGlow * night;
+  }
+  fragColor = vec4(LinearToSrgb(colour), base.a);
+}
+)"};
+
+}  // namespace solar

@@ -1,0 +1,49 @@
+#include "app/frame_times.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace solar {
+namespace {
+
+struct PercentileCase {
+  std::string name;
+  std::vector<double> times;
+  double median;
+  double p95;
+};
+
+class FrameTimesTest : public ::testing::TestWithParam<PercentileCase> {};
+
+TEST_P(FrameTimesTest, ReportsNearestRankFigures) {
+  FrameTimes times;
+  for (double t : GetParam().times) times.Add(t);
+  EXPECT_DOUBLE_EQ(times.Median(), GetParam().median);
+  EXPECT_DOUBLE_EQ(times.Percentile(95.0), GetParam().p95);
+}
+
+std::vector<double> OneToHundred() {
+  std::vector<double> times;
+  for (int i = 100; i >= 1; --i) times.push_back(i);
+  return times;
+}
+
+const PercentileCase kCases[] = {
+    {"NoFrames", {}, 0.0, 0.0},
+    {"OneFrame", {7.5}, 7.5, 7.5},
+    {"UnsortedInput", {9, 1, 5, 3, 7}, 5, 9},
+    {"EvenCountTakesTheLowerMiddle", {4, 1, 3, 2}, 2, 4},
+    {"OneSlowFrameInTwentyIsThe95th",
+     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 50},
+     1,
+     1},
+    {"Hundred", OneToHundred(), 50, 95},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrameTimesTest, ::testing::ValuesIn(kCases),
+                         [](const auto& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace solar

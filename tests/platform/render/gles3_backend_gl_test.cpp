@@ -1,0 +1,410 @@
+#include "platform/render/gles3/gles3_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "platform/app/png_file.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/gles3/gl_program.h"
+#include "platform/render/gles3/offscreen_context.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_texture.h"
+#include "platform/resources/resource_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_raw_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+#include "support/temp_dir.h"
+#include "support/test_meshes.h"
+
+namespace solar {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr float kFieldOfView = 60.0f;
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Rgb {
+  int r, g, b;
+  int Max() const { return std::max({r, g, b}); }
+  int Luma() const { return (r * 2 + g * 5 + b) / 8; }
+};
+
+Material MakeMaterial(const std::string& shader, Color color) {
+  Material material(shader);
+  material.shader = shader;
+  material.color = color;
+  return material;
+}
+
+Material Star() {
+  Material star = MakeMaterial("emissive", Color(1.0f, 0.95f, 0.85f));
+  star.SetFloat("_Emission", 1.4f);
+  return star;
+}
+
+class GlesBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    context_ = OffscreenContext::Create(kWidth, kHeight, &error);
+    if (!context_) GTEST_SKIP() << "no OpenGL ES context: " << error;
+    Screen::Set(kWidth, kHeight, 1.0f);
+    std::error_code ignored;
+    std::filesystem::create_directories(dir_.Path() / "Font", ignored);
+    std::filesystem::copy_file(kFontFile, dir_.Path() / "Font" / "DejaVuSans.ttf", ignored);
+    resources_ = std::make_unique<ResourceStore>(dir_.Path());
+    runtime_ = std::make_unique<Runtime>(*resources_);
+    backend_ = std::make_unique<Gles3Backend>(*resources_, runtime_->GetDiagnostics());
+    ASSERT_TRUE(backend_->Initialize());
+    backend_->SetScreenFramebuffer(context_->Framebuffer());
+  }
+  void TearDown() override {
+    backend_.reset();
+    runtime_.reset();
+    context_.reset();
+    Screen::Set(1280, 720, 1.0f);
+  }
+
+  Scene& GetScene() { return runtime_->GetScene(); }
+
+  Camera& AddCamera(Vec3 position, Vec3 target,
+                    Camera::ClearMode clear = Camera::ClearMode::Skybox) {
+    SceneObject& object = GetScene().CreateObject("Camera");
+    object.GetTransform().SetPosition(position);
+    object.GetTransform().LookAt(target);
+    Camera& camera = object.AddComponent<Camera>();
+    camera.fieldOfView = kFieldOfView;
+    camera.nearClip = 0.1f;
+    camera.farClip = 1000.0f;
+    camera.clearMode = clear;
+    camera.clearColor = Color(0.0f, 0.0f, 0.25f);
+    return camera;
+  }
+
+  SceneObject& AddBody(const std::shared_ptr<Mesh>& mesh, const Material& material, Vec3 position,
+                       float diameter) {
+    SceneObject& object = GetScene().CreateObject("Body");
+    object.GetTransform().SetPosition(position);
+    object.GetTransform().SetLocalScale({diameter, diameter, diameter});
+    object.AddComponent<MeshHolder>().mesh = mesh;
+    object.AddComponent<MeshRenderer>().materials.push_back(std::make_shared<Material>(material));
+    return object;
+  }
+
+  void Render() {
+    backend_->RenderFrame(GetScene());
+    frame_ = context_->ReadPixels();
+  }
+
+  Rgb At(int x, int y) const {
+    x = std::clamp(x, 0, kWidth - 1);
+    y = std::clamp(y, 0, kHeight - 1);
+    const uint8_t* p = &frame_.rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+
+  // On failure the frame is kept for a person to look at.
+  void KeepFrameOnFailure() {
+    if (!HasFailure() || frame_.Empty()) return;
+    const std::filesystem::path folder = SOLAR_TEST_OUTPUT_DIR;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path file = folder / (std::string(info->name()) + ".png");
+    if (PngFile::Write(file.string(), frame_)) std::cerr << "frame written to " << file << '\n';
+  }
+
+  // Pixel radius of a sphere of the diameter at the distance, for the test camera.
+  static float ProjectedRadius(float diameter, float distance) {
+    const float angular = std::asin(diameter * 0.5f / distance);
+    const float tanHalf = std::tan(kFieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    return std::tan(angular) / tanHalf * kHeight * 0.5f;
+  }
+
+  testing::TempDir dir_;
+  std::unique_ptr<OffscreenContext> context_;
+  std::unique_ptr<ResourceStore> resources_;
+  std::unique_ptr<Runtime> runtime_;
+  std::unique_ptr<Gles3Backend> backend_;
+  Image frame_;
+};
+
+TEST_F(GlesBackendTest, TheSunsPixelsAreBrightAndItsLimbDarker) {
+  AddCamera({0, 0, -10}, {0, 0, 0});
+  AddBody(testing::MakeSphere(), Star(), {0, 0, 0}, 4.0f);
+  Render();
+  const float radius = ProjectedRadius(4.0f, 10.0f);
+  const Rgb centre = At(kWidth / 2, kHeight / 2);
+  EXPECT_GE(centre.Luma(), 235);
+  EXPECT_GE(centre.b, 200) << "a star's centre is near white";
+  // Inside the disc but near its edge the light comes through more of the star: darker.
+  const Rgb limb = At(kWidth / 2 + static_cast<int>(radius * 0.93f), kHeight / 2);
+  EXPECT_LT(limb.Luma(), centre.Luma());
+  EXPECT_GE(limb.Luma(), 120);
+  // The halo brightens the sky just outside the disc.
+  const Rgb glow = At(kWidth / 2 + static_cast<int>(radius * 1.2f), kHeight / 2);
+  EXPECT_GE(glow.Luma(), 30);
+  KeepFrameOnFailure();
+}
+
+TEST_F(GlesBackendTest, ASphereCoversThePixelsItsProjectionSays) {
+  Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor);
+  // A star behind the camera lights the face we see.
+  AddBody(testing::MakeSphere(), Star(), {0, 0, -50}, 0.5f);
+  const Vec3 centre{1.5f, 0.8f, 12.0f};
+  AddBody(testing::MakeSphere(48, 24), MakeMaterial("lit", Color(0.8f, 0.8f, 0.8f)), centre, 3.0f);
+  Render();
+  const Vec3 screen = camera.WorldToScreenPoint(centre);
+  const float radius = ProjectedRadius(3.0f, (centre - Vec3::Zero()).Length());
+  int inside = 0, insideDrawn = 0, outside = 0, outsideDrawn = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const float d = std::hypot(static_cast<float>(x) + 0.5f - screen.x,
+                                 static_cast<float>(y) + 0.5f - screen.y);
+      const Rgb p = At(x, y);
+      // The clear colour is pure blue; the sphere is lit grey.
+      const bool drawn = p.r > 20;
+      if (d < radius * 0.92f) {
+        ++inside;
+        insideDrawn += drawn;
+      } else if (d > radius * 1.08f) {
+        ++outside;
+        outsideDrawn += drawn;
+      }
+    }
+  }
+  ASSERT_GT(inside, 100);
+  EXPECT_EQ(insideDrawn, inside);
+  EXPECT_EQ(outsideDrawn, 0);
+  KeepFrameOnFailure();
+}
+
+TEST_F(GlesBackendTest, TheBackgroundIsDarkWithStars) {
+  AddCamera({0, 0, 0}, {0.3f, 0.2f, 1.0f});
+  Render();
+  long sum = 0;
+  int bright = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgb p = At(x, y);
+      sum += p.Luma();
+      bright += p.Max() > 90;
+    }
+  }
+  EXPECT_LT(static_cast<double>(sum) / (kWidth * kHeight), 8.0);
+  EXPECT_GE(bright, 10) << "stars should show as bright points";
+  EXPECT_LT(bright, kWidth * kHeight / 50);
+  KeepFrameOnFailure();
+}
+
+TEST_F(GlesBackendTest, ARenderTextureOfOneBodyIsNotEmpty) {
+  RenderTexture preview("Preview");
+  Camera& previewCamera = AddCamera({100, 0, -6}, {100, 0, 0}, Camera::ClearMode::SolidColor);
+  previewCamera.targetTexture = &preview;
+  previewCamera.clearColor = Color::Black();
+  AddBody(testing::MakeSphere(), Star(), {100, 0, -60}, 1.0f);
+  AddBody(testing::MakeSphere(), MakeMaterial("lit", Color(0.2f, 0.9f, 0.3f)), {100, 0, 0}, 3.0f);
+  // The screen shows only the preview, over the whole frame.
+  AddCamera({0, 0, 0}, {0, 0, -1}, Camera::ClearMode::SolidColor).clearColor = Color::Black();
+  SceneObject& canvas = GetScene().CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  SceneObject& tile = GetScene().CreateObject("Tile", &canvas);
+  tile.AddComponent<UiRect>().Stretch();
+  tile.AddComponent<UiRawImage>().texture = &preview;
+  Render();
+  int green = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) green += At(x, y).g > 60 && At(x, y).r < At(x, y).g;
+  }
+  EXPECT_GT(green, kWidth * kHeight / 10) << "the previewed body should fill part of the tile";
+  EXPECT_EQ(backend_->LastFrameStats().cameras, 2u);
+  KeepFrameOnFailure();
+}
+
+TEST_F(GlesBackendTest, ManyEqualRenderersDrawInOneCallAtTheirOwnPlaces) {
+  Camera& camera = AddCamera({0, 0, -30}, {0, 0, 0}, Camera::ClearMode::SolidColor);
+  AddBody(testing::MakeSphere(), Star(), {0, 0, -80}, 0.5f);
+  const auto rock = testing::MakeSphere(12, 6);
+  const Material grey = MakeMaterial("lit", Color(0.9f, 0.9f, 0.9f));
+  for (int i = 0; i < 2000; ++i) {
+    // A row of visible rocks, the rest behind the camera.
+    const Vec3 place = i < 5 ? Vec3(static_cast<float>(i - 2) * 6.0f, 0.0f, 0.0f)
+                             : Vec3(static_cast<float>(i), 0.0f, -500.0f);
+    AddBody(rock, grey, place, 2.0f);
+  }
+  Render();
+  const RenderStats& stats = backend_->LastFrameStats();
+  // One draw for the rocks; the star and its halo behind the camera are not drawn, nor are
+  // the rocks there.
+  EXPECT_EQ(stats.drawCalls, 1u);
+  EXPECT_EQ(stats.triangles, 5u * rock->TriangleCount());
+  for (int i = 0; i < 5; ++i) {
+    const Vec3 screen = camera.WorldToScreenPoint({static_cast<float>(i - 2) * 6.0f, 0, 0});
+    EXPECT_GT(At(static_cast<int>(screen.x), static_cast<int>(screen.y)).r, 40) << "rock " << i;
+  }
+  const Vec3 between = camera.WorldToScreenPoint({3.0f, 0.0f, 0.0f});
+  EXPECT_LT(At(static_cast<int>(between.x), static_cast<int>(between.y)).r, 20)
+      << "between the rocks";
+  KeepFrameOnFailure();
+}
+
+struct SurfaceCase {
+  std::string name;
+  // Makes the material of a sphere in front of the camera, lit from the right (+x).
+  std::function<Material(std::vector<std::unique_ptr<Texture>>&)> material;
+  // Expected colour where the sphere faces the light, and on its dark side.
+  std::function<bool(Rgb)> litSide;
+  std::function<bool(Rgb)> darkSide;
+};
+
+std::unique_ptr<Texture> Solid(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  for (int i = 0; i < width * height; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+  return std::make_unique<Texture>("Solid", std::move(image));
+}
+
+class GlesSurfaceTest : public GlesBackendTest,
+                        public ::testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(GlesSurfaceTest, ShowsItsMaterial) {
+  AddCamera({0, 0, -10}, {0, 0, 0}, Camera::ClearMode::SolidColor).clearColor = Color::Black();
+  AddBody(testing::MakeSphere(), Star(), {400, 0, 0}, 1.0f);
+  std::vector<std::unique_ptr<Texture>> textures;
+  AddBody(testing::MakeSphere(48, 24), GetParam().material(textures), {0, 0, 0}, 5.0f);
+  Render();
+  const int offset = static_cast<int>(ProjectedRadius(5.0f, 10.0f) * 0.6f);
+  const Rgb lit = At(kWidth / 2 + offset, kHeight / 2);
+  const Rgb dark = At(kWidth / 2 - offset, kHeight / 2);
+  EXPECT_TRUE(GetParam().litSide(lit)) << "lit side " << lit.r << "," << lit.g << "," << lit.b;
+  EXPECT_TRUE(GetParam().darkSide(dark))
+      << "dark side " << dark.r << "," << dark.g << "," << dark.b;
+  KeepFrameOnFailure();
+}
+
+const SurfaceCase kSurfaceCases[] = {
+    {"MissingTextureDrawsTheColour",
+     [](auto&) { return MakeMaterial("lit", Color(0.9f, 0.1f, 0.1f)); },
+     [](Rgb p) { return p.r > 150 && p.g < 90 && p.b < 90; },
+     // Dark but not black.
+     [](Rgb p) { return p.r > 5 && p.r < 90; }},
+    {"DiffuseMapTintsTheSurface",
+     [](auto& textures) {
+       textures.push_back(Solid(4, 2, 0, 0, 255));
+       Material m = MakeMaterial("lit", Color::White());
+       m.SetTexture("_MainTex", textures.back().get());
+       return m;
+     },
+     [](Rgb p) { return p.b > 150 && p.r < 60; }, [](Rgb p) { return p.b < 90; }},
+    {"TextureLargerThanTheDeviceTakesIsScaledNotDropped",
+     [](auto& textures) {
+       textures.push_back(Solid(20000, 2, 0, 255, 0));
+       Material m = MakeMaterial("lit", Color::White());
+       m.SetTexture("_MainTex", textures.back().get());
+       return m;
+     },
+     [](Rgb p) { return p.g > 150 && p.r < 60 && p.b < 60; }, [](Rgb) { return true; }},
+    {"NightLightsGlowOnlyOnTheDarkSide",
+     [](auto& textures) {
+       textures.push_back(Solid(4, 2, 255, 200, 0));
+       Material m = MakeMaterial("lit", Color(0.2f, 0.2f, 0.9f));
+       m.SetTexture("_NightTex", textures.back().get());
+       return m;
+     },
+     [](Rgb p) { return p.b > 150 && p.r < 130; }, [](Rgb p) { return p.r > 150 && p.b < 100; }},
+    {"AmbientSetsTheDarkSide",
+     [](auto&) {
+       Material m = MakeMaterial("lit", Color::White());
+       m.SetFloat("_Ambient", 0.5f);
+       return m;
+     },
+     [](Rgb p) { return p.r > 200; }, [](Rgb p) { return p.r > 150; }},
+    {"UnlitIgnoresTheLight", [](auto&) { return MakeMaterial("unlit", Color(0.5f, 0.5f, 0.5f)); },
+     [](Rgb p) { return std::abs(p.r - 188) < 6; }, [](Rgb p) { return std::abs(p.r - 188) < 6; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlesSurfaceTest, ::testing::ValuesIn(kSurfaceCases),
+                         [](const auto& row) { return row.param.name; });
+
+TEST_F(GlesBackendTest, ATwoSidedRingShowsFromBelowAndBlendsOverTheBackground) {
+  Camera& camera = AddCamera({0, -8, -8}, {0, 0, 10}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  AddBody(testing::MakeSphere(), Star(), {0, 60, 0}, 1.0f);
+  Material ring = MakeMaterial("transparent", Color(1.0f, 1.0f, 1.0f, 0.5f));
+  ring.SetFloat("_TwoSided", 1.0f);
+  AddBody(testing::MakeRing(), ring, {0, 0, 0}, 10.0f);
+  Material oneSided = ring;
+  oneSided.SetFloat("_TwoSided", 0.0f);
+  AddBody(testing::MakeRing(), oneSided, {0, 0, 20}, 10.0f);
+  Render();
+  auto pixel = [&](Vec3 world) {
+    const Vec3 screen = camera.WorldToScreenPoint(world);
+    return At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  };
+  // Seen from below, lit from above: light comes through, half covering the black behind.
+  const Rgb twoSided = pixel({3.0f, 0.0f, 0.0f});
+  EXPECT_GT(twoSided.r, 40);
+  EXPECT_LT(twoSided.r, 250) << "half transparent";
+  // The one-sided ring faces away from the camera and is not drawn.
+  EXPECT_LT(pixel({3.0f, 0.0f, 20.0f}).r, 10);
+  KeepFrameOnFailure();
+}
+
+TEST_F(GlesBackendTest, TextIsDrawnInsideItsRectangle) {
+  if (!std::filesystem::exists(kFontFile)) GTEST_SKIP() << kFontFile << " is missing";
+  AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor).clearColor = Color::Black();
+  SceneObject& canvas = GetScene().CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  SceneObject& label = GetScene().CreateObject("Label", &canvas);
+  UiRect& rect = label.AddComponent<UiRect>();
+  rect.Anchor({0.0f, 1.0f});
+  rect.sizeDelta = {400.0f, 60.0f};
+  UiText& text = label.AddComponent<UiText>();
+  text.SetText("Wellcome ÄÖ");
+  text.fontSize = 40.0f;
+  Render();
+  const ScreenRect box = rect.ScreenRectangle();
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (At(x, y).r < 128) continue;
+      const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const bool in = fx >= box.x - 1 && fx <= box.x + box.width + 1 && fy >= box.y - 1 &&
+                      fy <= box.y + box.height + 1;
+      (in ? inside : outside)++;
+    }
+  }
+  // At this small screen the canvas scales the 40-pixel text down to about 13 pixels.
+  EXPECT_GT(inside, 60);
+  EXPECT_EQ(outside, 0);
+  KeepFrameOnFailure();
+}
+
+TEST_F(GlesBackendTest, AShaderThatDoesNotCompileIsNamedWithTheDriversMessage) {
+  const ShaderSource broken = {"broken-test-shader", "void main() { gl_Position = vec4(0.0); }",
+                               "out vec4 c; void main() { c = undefinedThing; }"};
+  GlProgram program;
+  std::string error;
+  EXPECT_FALSE(program.Build(broken, &error));
+  EXPECT_NE(error.find("broken-test-shader"), std::string::npos) << error;
+  EXPECT_NE(error.find("fragment"), std::string::npos) << error;
+  EXPECT_NE(error.find("undefinedThing"), std::string::npos) << "the driver's log: " << error;
+}
+
+}  // namespace
+}  // namespace solar

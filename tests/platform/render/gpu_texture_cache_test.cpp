@@ -1,0 +1,55 @@
+#include "platform/render/gles3/gpu_texture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace solar {
+namespace {
+
+Image Checker(int width, int height) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t v = (x + y) % 2 == 0 ? 255 : 0;
+      image.rgba.insert(image.rgba.end(), {v, v, v, 255});
+    }
+  }
+  return image;
+}
+
+struct FitCase {
+  std::string name;
+  int width, height, maxSize;
+  int fittedWidth, fittedHeight;
+};
+
+class TextureFitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(TextureFitTest, HalvesUntilBothSidesFit) {
+  const FitCase& c = GetParam();
+  const Image fitted = GpuTextureCache::FitWithin(Checker(c.width, c.height), c.maxSize);
+  EXPECT_EQ(fitted.width, c.fittedWidth);
+  EXPECT_EQ(fitted.height, c.fittedHeight);
+  ASSERT_EQ(fitted.rgba.size(), static_cast<size_t>(c.fittedWidth) * c.fittedHeight * 4);
+  if (c.fittedWidth < c.width && c.fittedHeight < c.height) {
+    // Averaged, not sampled: a fine checker board turns grey.
+    EXPECT_NEAR(fitted.rgba[0], 128, 1);
+  }
+}
+
+const FitCase kFitCases[] = {
+    {"AlreadySmallEnough", 64, 32, 64, 64, 32},
+    {"WideMap", 4096, 2048, 2048, 2048, 1024},
+    {"FarTooLarge", 4096, 2048, 1000, 512, 256},
+    {"OddSizesRoundDown", 1025, 513, 1024, 512, 256},
+    {"TallStripKeepsOnePixel", 2, 9000, 4096, 1, 2250},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextureFitTest, ::testing::ValuesIn(kFitCases),
+                         [](const auto& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace solar
