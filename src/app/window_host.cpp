@@ -7,6 +7,8 @@
 #include "app/host_session.h"
 #include "platform/app/window.h"
 #include "platform/core/screen.h"
+#include "platform/input/glfw_input_source.h"
+#include "platform/input/input.h"
 #include "platform/render/gles3/gles3_backend.h"
 
 namespace solar {
@@ -41,6 +43,8 @@ int WindowHost::Run(const Options& options, const std::string& resourcesDir) {
   Runtime& runtime = session.GetRuntime();
   runtime.render = [&backend, &runtime] { backend.RenderFrame(runtime.GetScene()); };
   UpdateScreen(*window);
+  Input::Reset();
+  GlfwInputSource input(static_cast<GLFWwindow*>(window->NativeHandle()));
   if (!session.BuildScene()) return 2;
 
   auto last = std::chrono::steady_clock::now();
@@ -48,6 +52,7 @@ int WindowHost::Run(const Options& options, const std::string& resourcesDir) {
     if (options.framesGiven && frame >= options.frames) break;
     window->PollEvents();
     UpdateScreen(*window);
+    input.BeginFrame();
     const auto now = std::chrono::steady_clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
