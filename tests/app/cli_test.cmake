@@ -1,5 +1,7 @@
+cmake_policy(SET CMP0057 NEW)
 # Runs the program the way a person does, on the shipped system description:
-#   cmake -DSOLAR=path/to/solar -DWORK=scratch/folder -P cli_test.cmake
+#   cmake -DSOLAR=path/to/solar -DWORK=scratch/folder -DPART=load|long|input|errors -P cli_test.cmake
+# Each part is its own test, so they run side by side.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
@@ -10,13 +12,20 @@ function(expect_contains haystack needle what)
   endif()
 endfunction()
 
+# Headless runs here check what the program does, not its pictures: a small frame keeps the
+# software renderer's share of the time low.
 function(run_solar out_var code_var)
-  execute_process(COMMAND "${SOLAR}" ${ARGN} WORKING_DIRECTORY "${WORK}"
+  set(args ${ARGN})
+  if("--headless" IN_LIST args AND NOT "--input" IN_LIST args)
+    list(APPEND args --size 160x90)
+  endif()
+  execute_process(COMMAND "${SOLAR}" ${args} WORKING_DIRECTORY "${WORK}"
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
   set(${out_var} "${out}${err}" PARENT_SCOPE)
   set(${code_var} "${code}" PARENT_SCOPE)
 endfunction()
 
+if(PART STREQUAL "load")
 # The load, frame by frame, with its messages, and the state afterwards.
 run_solar(out code --headless --scene Solar/Scenes/Main --frames 30 --print-messages --print-state
           --dump "${WORK}/dump.txt" --seed 7)
@@ -52,7 +61,9 @@ string(REGEX MATCHALL "body [^\n]*" bodies_again "${again}")
 if(NOT bodies_first STREQUAL bodies_again)
   message(FATAL_ERROR "bodies differ after reloading:\n${bodies_first}\n---\n${bodies_again}")
 endif()
+endif()
 
+if(PART STREQUAL "long")
 # Three hundred frames of the whole system, asteroid fields filled, then the dump.
 run_solar(long code --headless --frames 300 --print-state --dump "${WORK}/dump-300.txt" --seed 9)
 if(NOT code EQUAL 0)
@@ -67,7 +78,9 @@ foreach(expected "Name=Main Belt\nCategory=AsteroidField\n" "Name=Kuiper Belt\nC
                  "MeshName=Asteroid#\n" "Name=Earth\nCategory=Planet\n")
   expect_contains("${dump300}" "${expected}" "300-frame dump")
 endforeach()
+endif()
 
+if(PART STREQUAL "input")
 # Scripted input reaches the ship; a broken input file stops the run before it starts.
 file(WRITE "${WORK}/zoom.txt" "# zoom out from Earth\n40 move 640 500\n41 wheel -5\n")
 run_solar(out code --headless --frames 45 --print-state --input "${WORK}/zoom.txt")
@@ -94,7 +107,9 @@ expect_contains("${out}" "bad-input.txt:2: unknown event \"press\"" "input error
 if(out MATCHES "frame ")
   message(FATAL_ERROR "a broken input file should stop the run before its first frame:\n${out}")
 endif()
+endif()
 
+if(PART STREQUAL "errors")
 # The shipped description is clean; a broken one is reported line by line.
 run_solar(out code --check-data "${CMAKE_CURRENT_LIST_DIR}/../../assets/SolarSystemData.txt")
 if(NOT code EQUAL 0)
@@ -125,3 +140,4 @@ foreach(args "--headless;--data;${WORK}/missing.txt" "--headless;--resources;${W
     message(FATAL_ERROR "'${args}' should exit 1, got ${code}:\n${out}")
   endif()
 endforeach()
+endif()

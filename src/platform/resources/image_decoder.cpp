@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 // The one translation unit that holds the decoder's implementation, so that every build
@@ -33,7 +34,44 @@ void FlipRows(Image& image) {
   }
 }
 
+bool StartsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> prefix) {
+  return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+// A PNG ends with its IEND chunk (type, then a four-byte checksum); a JPEG with its end-of-image
+// marker, which some writers follow with padding.
+bool EndsComplete(std::span<const uint8_t> bytes) {
+  static constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G'};
+  if (StartsWith(bytes, kPngSignature)) {
+    static constexpr uint8_t kIend[] = {'I', 'E', 'N', 'D'};
+    return bytes.size() >= 12 && std::equal(std::begin(kIend), std::end(kIend), bytes.end() - 8);
+  }
+  const size_t searched = std::min<size_t>(bytes.size(), 64);
+  for (size_t i = bytes.size() - searched; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xD9) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::optional<ImageDecoder::Size> ImageDecoder::Probe(std::span<const uint8_t> bytes,
+                                                      std::string* error) {
+  auto fail = [error](std::string reason) -> std::optional<Size> {
+    if (error != nullptr) *error = std::move(reason);
+    return std::nullopt;
+  };
+  if (bytes.empty()) return fail("empty file");
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) return fail("file too large");
+  Size size;
+  int channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &size.width,
+                             &size.height, &channels)) {
+    return fail(stbi_failure_reason());
+  }
+  if (!EndsComplete(bytes)) return fail("the file is cut off");
+  return size;
+}
 
 std::optional<Image> ImageDecoder::Decode(std::span<const uint8_t> bytes, std::string* error) {
   auto fail = [error](std::string reason) -> std::optional<Image> {

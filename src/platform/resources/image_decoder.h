@@ -15,6 +15,15 @@ class ImageDecoder {
  public:
   // The picture, or nullopt with the reason in *error (when error is given).
   static std::optional<Image> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
+
+  struct Size {
+    int width = 0;
+    int height = 0;
+  };
+  // Reads only the header, and checks that the file ends as a whole picture file does, so a
+  // cut-off download is found without decoding the pixels. A file that passes can still fail
+  // to decode if its middle is damaged.
+  static std::optional<Size> Probe(std::span<const uint8_t> bytes, std::string* error = nullptr);
 };
 
 }  // namespace solar

@@ -283,9 +283,22 @@ std::unique_ptr<T> ResourceStore::Decode(const std::filesystem::path& file, std:
   if constexpr (std::is_same_v<T, Texture>) {
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(contents->data()),
                                          contents->size());
-    std::optional<Image> image = ImageDecoder::Decode(bytes, error);
-    if (!image) return nullptr;
-    return std::make_unique<Texture>(std::move(name), std::move(*image));
+    std::optional<ImageDecoder::Size> size = ImageDecoder::Probe(bytes, error);
+    if (!size) return nullptr;
+    // The pixels are read again when first drawn, rather than kept compressed in memory.
+    auto decode = [this, file]() -> std::optional<Image> {
+      std::string reason = "cannot read the file";
+      std::unique_ptr<std::string> again = ReadWholeFile(file);
+      std::optional<Image> image;
+      if (again) {
+        image = ImageDecoder::Decode(
+            {reinterpret_cast<const uint8_t*>(again->data()), again->size()}, &reason);
+      }
+      if (!image)
+        Report("resource.undecodable", "\"" + file.string() + "\" draws as missing: " + reason);
+      return image;
+    };
+    return std::make_unique<Texture>(std::move(name), size->width, size->height, std::move(decode));
   } else if constexpr (std::is_same_v<T, Mesh>) {
     std::optional<Mesh> mesh = ObjReader::Read(*contents, std::move(name), error);
     if (!mesh) return nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,26 +11,47 @@ namespace solar {
 
 // A picture that materials and raw images draw. Loaded textures are assets: they live for the
 // whole program and are shared by pointer. The renderer uploads each one once.
+//
+// A texture from the store knows its size at once but decodes its pixels only when they are
+// first asked for, so a catalogue of many large maps costs memory only for those drawn; once
+// the GPU holds a copy, the renderer lets the CPU pixels go.
 class Texture {
  public:
+  // Decodes the pixels; nullopt when they cannot be decoded.
+  using Decoder = std::function<std::optional<Image>()>;
+
   Texture() = default;
-  Texture(std::string name, Image image) : name_(std::move(name)), image_(std::move(image)) {}
+  Texture(std::string name, Image image)
+      : name_(std::move(name)),
+        width_(image.width),
+        height_(image.height),
+        image_(std::move(image)),
+        decoded_(true) {}
+  Texture(std::string name, int width, int height, Decoder decoder)
+      : name_(std::move(name)), width_(width), height_(height), decoder_(std::move(decoder)) {}
   virtual ~Texture() = default;
 
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
-  virtual int Width() const { return image_.width; }
-  virtual int Height() const { return image_.height; }
-  // The CPU pixels; empty for a render texture, whose pixels live on the GPU.
-  const Image& Pixels() const { return image_; }
+  virtual int Width() const { return width_; }
+  virtual int Height() const { return height_; }
+  // The CPU pixels, decoded on first use; empty for a render texture, whose pixels live on the
+  // GPU, and for a file whose pixels turned out not to decode.
+  const Image& Pixels() const;
+  // Frees the CPU pixels of a texture that can decode them again.
+  void ReleasePixels() const;
 
   // A render texture is drawn into by a camera rather than loaded.
   virtual bool IsRenderTarget() const { return false; }
 
  private:
   std::string name_;
-  Image image_;
+  int width_ = 0;
+  int height_ = 0;
+  mutable Decoder decoder_;
+  mutable Image image_;
+  mutable bool decoded_ = false;
 };
 
 }  // namespace solar

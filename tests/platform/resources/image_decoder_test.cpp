@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"RgbJpeg", "Halves.jpg", 16, 16, {0, 0, 0, 255}, {255, 255, 255, 255}, 8}),
     [](const auto& row) { return std::string(row.param.name); });
 
+TEST_P(ImageDecoderTest, ProbeReadsTheSizeWithoutThePixels) {
+  const DecodeCase& c = GetParam();
+  std::string error;
+  const std::optional<ImageDecoder::Size> size = ImageDecoder::Probe(FixtureBytes(c.file), &error);
+  ASSERT_TRUE(size.has_value()) << error;
+  EXPECT_EQ(size->width, c.width);
+  EXPECT_EQ(size->height, c.height);
+}
+
 TEST(ImageDecoderTest, MiddleRowStaysInTheMiddle) {
   const std::optional<Image> image = ImageDecoder::Decode(FixtureBytes("Rows.png"));
   ASSERT_TRUE(image.has_value());
@@ -95,6 +104,10 @@ TEST_P(ImageDecoderBrokenTest, GivesNothingAndSaysWhy) {
   std::string error;
   EXPECT_FALSE(ImageDecoder::Decode(GetParam().bytes, &error).has_value());
   EXPECT_FALSE(error.empty());
+  // The cheap check at catalogue time already turns these away.
+  std::string probeError;
+  EXPECT_FALSE(ImageDecoder::Probe(GetParam().bytes, &probeError).has_value());
+  EXPECT_FALSE(probeError.empty());
 }
 
 std::vector<uint8_t> Text(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -348,6 +349,40 @@ TEST_F(WritableStoreTest, KindWithOnlyBrokenFilesIsLookedForAgain) {
   EXPECT_TRUE(store_.Textures().empty());
   CopyFixture("Texture/Rows.png", "Texture/Broken.png");
   EXPECT_EQ(NamesOf(store_.Textures()), (std::vector<std::string>{"Broken"}));
+}
+
+// A picture whose header and end are whole but whose compressed data is not: only decoding
+// finds out.
+void DamageImageData(const std::filesystem::path& png) {
+  std::string bytes = testing::ReadFile(png.string());
+  const size_t chunk = bytes.find("IDAT");
+  ASSERT_NE(chunk, std::string::npos);
+  const auto length = static_cast<size_t>(static_cast<uint8_t>(bytes[chunk - 1]));
+  for (size_t i = 0; i < length; ++i) bytes[chunk + 4 + i] = static_cast<char>(0xFF);
+  std::ofstream(png, std::ios::binary) << bytes;
+}
+
+TEST_F(WritableStoreTest, PixelsAreDecodedOnFirstUseAndAgainAfterRelease) {
+  CopyFixture("Texture/Rows.png", "Texture/Rows.png");
+  ASSERT_EQ(store_.Textures().size(), 1u);
+  const Texture& texture = *store_.Textures()[0];
+  EXPECT_EQ(texture.Width(), 2);
+  EXPECT_EQ(texture.Height(), 3);
+  const std::vector<uint8_t> first = texture.Pixels().rgba;
+  ASSERT_EQ(first.size(), 2u * 3u * 4u);
+  texture.ReleasePixels();
+  EXPECT_EQ(texture.Pixels().rgba, first);
+}
+
+TEST_F(WritableStoreTest, DamagedPixelsDrawAsMissingAndAreReportedOnce) {
+  CopyFixture("Texture/Rows.png", "Texture/Damaged.png");
+  DamageImageData(Root() / "Texture/Damaged.png");
+  ASSERT_EQ(NamesOf(store_.Textures()), (std::vector<std::string>{"Damaged"}));
+  const Texture& texture = *store_.Textures()[0];
+  EXPECT_TRUE(texture.Pixels().Empty());
+  texture.ReleasePixels();
+  EXPECT_TRUE(texture.Pixels().Empty());
+  EXPECT_EQ(CountOf("resource.undecodable"), 1u);
 }
 
 TEST_F(WritableStoreTest, FilesAddedAfterTheLoadAreNotSeen) {

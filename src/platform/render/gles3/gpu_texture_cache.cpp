@@ -101,6 +101,8 @@ unsigned GpuTextureCache::Upload(const Texture& texture, bool srgb) const {
   if (maxAnisotropy_ > 1.0f) {
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(maxAnisotropy_, 8.0f));
   }
+  // The GPU holds the picture now; a store texture decodes again should it be needed.
+  texture.ReleasePixels();
   return id;
 }
 

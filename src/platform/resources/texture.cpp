@@ -1,0 +1,21 @@
+#include "platform/resources/texture.h"
+
+namespace solar {
+
+const Image& Texture::Pixels() const {
+  if (!decoded_ && decoder_) {
+    image_ = decoder_().value_or(Image{});
+    // A damaged file is tried once; it then draws as if it had no pixels.
+    decoded_ = true;
+    if (image_.Empty()) decoder_ = nullptr;
+  }
+  return image_;
+}
+
+void Texture::ReleasePixels() const {
+  if (!decoder_) return;
+  image_ = Image{};
+  decoded_ = false;
+}
+
+}  // namespace solar
