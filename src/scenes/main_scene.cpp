@@ -29,9 +29,11 @@ void MainScene::Build(Scene& scene) {
   system.AutoGenerateByFile = true;
   system.AnimationEnabled = true;
   system.TextObject = &progressText;
-  // Real distances dwarf every body; the compressed scale shows the whole system at once, the
-  // Sun about 140 units across and the planets spread over some 6000.
+  // Real distances dwarf every body; the compressed scale shows the whole system at once. Sizes
+  // get a larger share than by default, so that from above the giants are discs and the rest
+  // dots beside them; the layout keeps every orbit outside its neighbour's.
   system.SystemMode = SolarSystemHandler::SystemModes::Smart;
+  system.DiameterRange = 600.0f;
   ExplorerShip::Build(scene, root);
 }
 

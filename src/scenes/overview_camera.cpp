@@ -44,6 +44,30 @@ float OverviewCamera::FramingDistance(float radius, float fieldOfViewDegrees) {
   return radius / std::sin(half);
 }
 
+float OverviewCamera::DiscFramingDistance(float radius, float elevationDegrees,
+                                          float fieldOfViewDegrees, float aspect) {
+  const float tanHalf = std::tan(std::clamp(fieldOfViewDegrees, 1.0f, 179.0f) * 0.5f * kRadians);
+  const float tanHalfWide = tanHalf * std::max(aspect, 0.01f);
+  const float e = elevationDegrees * kRadians;
+  // The camera sits on the line through the centre along (0, sin e, -cos e) and looks back
+  // along it; its right and up axes do not depend on how far out it is.
+  const Vec3 forward{0.0f, -std::sin(e), std::cos(e)};
+  const Vec3 up{0.0f, std::cos(e), std::sin(e)};
+  const Vec3 right = Cross(up, forward);
+  constexpr int kSamples = 90;
+  float distance = 0.0f;
+  for (int i = 0; i < kSamples; ++i) {
+    const float angle = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / kSamples;
+    const Vec3 point{radius * std::cos(angle), 0.0f, radius * std::sin(angle)};
+    // In front at depth d + (point . forward), the point fits when its offsets stay within the
+    // view's slopes at that depth.
+    const float along = Dot(point, forward);
+    distance = std::max({distance, std::abs(Dot(point, right)) / tanHalfWide - along,
+                         std::abs(Dot(point, up)) / tanHalf - along});
+  }
+  return distance;
+}
+
 void OverviewCamera::LateUpdate() {
   Camera* camera = GetSceneObject().GetComponent<Camera>();
   if (camera == nullptr) return;
@@ -77,7 +101,9 @@ void OverviewCamera::FrameSystem(Camera& camera) {
     }
   }
   const float distance =
-      radius > 0.0f ? FramingDistance(radius, camera.fieldOfView) * margin : idleDistance;
+      radius > 0.0f
+          ? DiscFramingDistance(radius, elevation, camera.fieldOfView, camera.Aspect()) * margin
+          : idleDistance;
   const Vec3 direction{0.0f, std::sin(elevation * kRadians), -std::cos(elevation * kRadians)};
   Place(camera, centre + direction * distance, centre, distance);
 }

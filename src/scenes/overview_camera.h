@@ -35,6 +35,11 @@ class OverviewCamera final : public Behaviour {
   void LateUpdate() override;
   // The distance at which a sphere of the radius fills the vertical field of view.
   static float FramingDistance(float radius, float fieldOfViewDegrees);
+  // The least distance from which a flat disc of the radius, seen from the elevation (degrees
+  // above its plane) towards its centre, lies wholly inside the view: its near edge, closest to
+  // the camera, sets the height and its sides the width.
+  static float DiscFramingDistance(float radius, float elevationDegrees, float fieldOfViewDegrees,
+                                   float aspect);
 
  private:
   void FrameSystem(Camera& camera);

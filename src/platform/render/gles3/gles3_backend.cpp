@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/core/diagnostics.h"
@@ -24,6 +25,22 @@ constexpr size_t kProceduralStars = 4000;
 constexpr uint32_t kProceduralSkySeed = 1977;
 // Smallest halo round a light, in pixels from its centre, so a far star still glows.
 constexpr float kMinHaloPixels = 18.0f;
+// Per dot: camera-relative centre, light, diameter in pixels, coverage.
+constexpr size_t kFloatsPerDot = 8;
+// Brightness of a dot seen from its night side, as a part of its daylight: a small planet
+// between the viewer and the star still shows.
+constexpr float kDotNightFloor = 0.3f;
+// Pulls transparent surfaces a few depth steps towards the viewer, so that a cloud layer a
+// hair above its planet wins over the ground where the depth buffer cannot tell them apart.
+constexpr float kTransparentDepthSlope = -1.0f;
+constexpr float kTransparentDepthSteps = -4.0f;
+
+// Largest scale along the model's axes: the radius factor of a mesh it draws.
+float ScaleOf(const Mat4& model) {
+  return std::max({Vec3(model.m[0], model.m[1], model.m[2]).Length(),
+                   Vec3(model.m[4], model.m[5], model.m[6]).Length(),
+                   Vec3(model.m[8], model.m[9], model.m[10]).Length()});
+}
 
 bool TwoSided(const Material& material) {
   return material.GetFloat("_TwoSided", 0.0f) != 0.0f;
@@ -38,13 +55,16 @@ Gles3Backend::~Gles3Backend() {
   if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
   if (haloArray_ != 0) glDeleteVertexArrays(1, &haloArray_);
   if (haloBuffer_ != 0) glDeleteBuffers(1, &haloBuffer_);
+  if (dotArray_ != 0) glDeleteVertexArrays(1, &dotArray_);
+  if (dotBuffer_ != 0) glDeleteBuffers(1, &dotBuffer_);
 }
 
 bool Gles3Backend::Initialize() {
   std::string error;
   const bool built = lit_.Build(kLitShader, &error) && emissive_.Build(kEmissiveShader, &error) &&
                      unlit_.Build(kUnlitShader, &error) && halo_.Build(kHaloShader, &error) &&
-                     sky_.Initialize(&error) && ui_.Initialize(&error);
+                     dot_.Build(kDotShader, &error) && sky_.Initialize(&error) &&
+                     ui_.Initialize(&error);
   if (!built) {
     diagnostics_->Report("render.shader", error);
     return false;
@@ -59,6 +79,19 @@ bool Gles3Backend::Initialize() {
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glGenVertexArrays(1, &dotArray_);
+  glGenBuffers(1, &dotBuffer_);
+  glBindVertexArray(dotArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, dotBuffer_);
+  constexpr GLsizei kDotStride = kFloatsPerDot * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kDotStride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kDotStride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kDotStride,
+                        reinterpret_cast<const void*>(6 * sizeof(float)));
   glBindVertexArray(0);
   ready_ = true;
   return true;
@@ -134,11 +167,12 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   drawList_.SortTransparent(pass.eye);
   const uint32_t firstTransparent = UploadInstances(pass);
   DrawOpaque(pass);
+  DrawDots(pass);
   DrawHalos(pass);
   DrawTransparent(pass, firstTransparent);
 }
 
-bool Gles3Backend::Culled(const Pass& pass, Vec3 centre, float radius) const {
+bool Gles3Backend::OutsideView(const Pass& pass, Vec3 centre, float radius) const {
   const Transform& view = pass.camera->GetTransform();
   const float depth = Dot(centre, view.Forward());
   if (depth + radius < pass.camera->nearClip || depth - radius > pass.camera->farClip) return true;
@@ -150,11 +184,54 @@ bool Gles3Backend::Culled(const Pass& pass, Vec3 centre, float radius) const {
   // A little generous at the sides (a sphere reaches past its centre's offset by more than its
   // radius when seen at an angle): culling too little is only slower.
   const float slack = radius * 1.5f;
-  if (std::abs(Dot(centre, view.Right())) > halfWidth + slack) return true;
-  if (std::abs(Dot(centre, view.Up())) > halfHeight + slack) return true;
-  const float pixelRadius =
-      radius / halfHeight * static_cast<float>(pass.camera->PixelHeight()) * 0.5f;
-  return pixelRadius < kSmallestPixelRadius;
+  return std::abs(Dot(centre, view.Right())) > halfWidth + slack ||
+         std::abs(Dot(centre, view.Up())) > halfHeight + slack;
+}
+
+float Gles3Backend::PixelRadius(const Pass& pass, Vec3 centre, float radius) const {
+  const float depth = Dot(centre, pass.camera->GetTransform().Forward());
+  if (depth <= radius) return std::numeric_limits<float>::infinity();
+  const float tanHalf =
+      std::tan(pass.camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+  return radius / (depth * tanHalf) * static_cast<float>(pass.camera->PixelHeight()) * 0.5f;
+}
+
+bool Gles3Backend::Culled(const Pass& pass, Vec3 centre, float radius) const {
+  return OutsideView(pass, centre, radius) ||
+         PixelRadius(pass, centre, radius) < kSmallestPixelRadius;
+}
+
+bool Gles3Backend::IsSphere(const Mesh& mesh) {
+  return mesh.Name().starts_with("Sphere");
+}
+
+void Gles3Backend::AddDot(const Pass& pass, const Material& material, Vec3 centre, float diameter,
+                          float coverage) {
+  Vec3 light;
+  if (DrawList::IsEmissive(material)) {
+    const float emission = material.GetFloat("_Emission", 1.0f);
+    light = {emission, emission, emission};
+  } else {
+    const Vec3 toEye = (-centre).Normalized();
+    const auto& lights = drawList_.Lights();
+    const size_t count = std::min(lights.size(), static_cast<size_t>(kMaxLights));
+    for (size_t i = 0; i < count; ++i) {
+      const Vec3 toLight = lights[i].position - pass.eye - centre;
+      const float distance = toLight.Length();
+      float reach = 1.0f;
+      if (lights[i].range > 0.0f) {
+        const float t =
+            std::clamp((distance - 0.8f * lights[i].range) / (0.2f * lights[i].range), 0.0f, 1.0f);
+        reach = 1.0f - t * t * (3.0f - 2.0f * t);
+      }
+      // The lit part of the disc the viewer sees, from full (behind the viewer) to none.
+      const float day = distance > 0.0f ? 0.5f * (1.0f + Dot(toLight / distance, toEye)) : 1.0f;
+      const float shade = reach * (kDotNightFloor + (1.0f - kDotNightFloor) * day);
+      light += Vec3(lights[i].color.r, lights[i].color.g, lights[i].color.b) * shade;
+    }
+  }
+  dotData_.insert(dotData_.end(),
+                  {centre.x, centre.y, centre.z, light.x, light.y, light.z, diameter, coverage});
 }
 
 uint32_t Gles3Backend::UploadInstances(const Pass& pass) {
@@ -174,25 +251,59 @@ uint32_t Gles3Backend::UploadInstances(const Pass& pass) {
     return static_cast<uint32_t>(static_cast<size_t>(out - begin) / kFloatsPerInstance);
   };
 
+  auto dotsWritten = [this] { return static_cast<uint32_t>(dotData_.size() / kFloatsPerDot); };
+  // Points keep their size on a high-density screen.
+  const float dotScale =
+      pass.camera->targetTexture != nullptr ? 1.0f : std::max(Screen::DpiScale(), 1.0f);
+
   const auto& batches = drawList_.OpaqueBatches();
   visible_.assign(batches.size(), {});
+  dots_.assign(batches.size(), {});
+  dotData_.clear();
   for (size_t b = 0; b < batches.size(); ++b) {
     const DrawList::Batch& batch = batches[b];
     const float meshRadius = meshes_.Get(*batch.mesh).radius;
+    const bool sphere = IsSphere(*batch.mesh);
     visible_[b].first = written();
+    dots_[b].first = dotsWritten();
     for (uint32_t i = 0; i < batch.instanceCount; ++i) {
       const Mat4& model = opaque[batch.firstInstance + i];
       const Vec3 centre = Vec3(model.m[12], model.m[13], model.m[14]) - pass.eye;
-      const float scale = std::max({Vec3(model.m[0], model.m[1], model.m[2]).Length(),
-                                    Vec3(model.m[4], model.m[5], model.m[6]).Length(),
-                                    Vec3(model.m[8], model.m[9], model.m[10]).Length()});
-      if (Culled(pass, centre, meshRadius * scale)) continue;
-      put(model);
+      const float radius = meshRadius * ScaleOf(model);
+      if (OutsideView(pass, centre, radius)) continue;
+      const float pixels = PixelRadius(pass, centre, radius);
+      if (sphere && pixels < kDotPixelRadius) {
+        // Grows from the smallest dot to the sphere's own size where the sphere takes over.
+        const float diameter =
+            kMinDotDiameter + (2.0f * kDotPixelRadius - kMinDotDiameter) * pixels / kDotPixelRadius;
+        AddDot(pass, *batch.material, centre, diameter * dotScale, 1.0f);
+      } else if (!sphere && pixels < kSmallestPixelRadius) {
+        continue;
+      } else if (!sphere && pixels < kPointPixelRadius) {
+        AddDot(pass, *batch.material, centre, dotScale,
+               std::numbers::pi_v<float> * pixels * pixels);
+      } else {
+        put(model);
+      }
     }
     visible_[b].count = written() - visible_[b].first;
+    dots_[b].count = dotsWritten() - dots_[b].first;
   }
   const uint32_t firstTransparent = written();
-  for (const DrawList::TransparentDraw& draw : transparent) put(draw.model);
+  visibleTransparent_.clear();
+  for (uint32_t i = 0; i < transparent.size(); ++i) {
+    const DrawList::TransparentDraw& draw = transparent[i];
+    const Vec3 centre = Vec3(draw.model.m[12], draw.model.m[13], draw.model.m[14]) - pass.eye;
+    const float radius = meshes_.Get(*draw.mesh).radius * ScaleOf(draw.model);
+    // Rings and cloud layers of a body drawn as a dot would only smudge the dot.
+    if (OutsideView(pass, centre, radius) || PixelRadius(pass, centre, radius) < kDotPixelRadius)
+      continue;
+    visibleTransparent_.push_back(i);
+    put(draw.model);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, dotBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dotData_.size() * sizeof(float)),
+               dotData_.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((out - begin) * sizeof(float)), begin,
                GL_STREAM_DRAW);
@@ -215,11 +326,41 @@ void Gles3Backend::DrawTransparent(const Pass& pass, uint32_t firstInstance) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(kTransparentDepthSlope, kTransparentDepthSteps);
   uint32_t index = firstInstance;
-  for (const DrawList::TransparentDraw& draw : drawList_.TransparentDraws()) {
+  for (const uint32_t i : visibleTransparent_) {
+    const DrawList::TransparentDraw& draw = drawList_.TransparentDraws()[i];
     DrawMesh(*draw.mesh, *draw.material, pass, index++, 1);
     stats_.triangles += draw.mesh->TriangleCount();
   }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void Gles3Backend::DrawDots(const Pass& pass) {
+  if (dotData_.empty()) return;
+  dot_.Use();
+  glUniformMatrix4fv(dot_.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.m);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glBindVertexArray(dotArray_);
+  const auto& batches = drawList_.OpaqueBatches();
+  for (size_t b = 0; b < batches.size(); ++b) {
+    if (dots_[b].count == 0) continue;
+    const Material& material = *batches[b].material;
+    const Color c = material.color;
+    glUniform4f(dot_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+    BindTexture(dot_, material, "_MainTex", "uMainTex", "uHasMainTex", 0, true);
+    glDrawArrays(GL_POINTS, static_cast<GLint>(dots_[b].first),
+                 static_cast<GLsizei>(dots_[b].count));
+    ++stats_.drawCalls;
+  }
+  glBindVertexArray(0);
+  glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

@@ -26,9 +26,16 @@ class ResourceStore;
 class Gles3Backend final : public RenderBackend {
  public:
   static constexpr int kMaxLights = 8;
-  // Bodies whose drawn radius is below this many pixels are skipped: they would cover no
-  // pixel centre anyway, and a belt of thousands of far rocks would cost the most.
+  // Renderers whose drawn radius is below this many pixels are skipped: they would add next
+  // to nothing to a pixel, and a belt of thousands of far rocks would cost the most.
   static constexpr float kSmallestPixelRadius = 0.15f;
+  // Below this drawn radius a rock is a faint point whose brightness stands for the part of a
+  // pixel it covers, rather than a mesh that lands on a pixel centre or misses it (sparkle).
+  static constexpr float kPointPixelRadius = 0.5f;
+  // Spheres (planets, moons, stars) smaller than this drawn radius are drawn as round dots of
+  // at least kMinDotDiameter, so that a whole-system view still shows every body.
+  static constexpr float kDotPixelRadius = 2.0f;
+  static constexpr float kMinDotDiameter = 2.5f;
   static constexpr const char* kSkyMaterial = "Material/Sky";
   static constexpr const char* kStarCatalog = "Sky/Stars";
 
@@ -64,6 +71,15 @@ class Gles3Backend final : public RenderBackend {
   uint32_t UploadInstances(const Pass& pass);
   // Outside the view, or smaller than a fraction of a pixel.
   bool Culled(const Pass& pass, Vec3 centre, float radius) const;
+  bool OutsideView(const Pass& pass, Vec3 centre, float radius) const;
+  // Drawn radius in pixels of a sphere at the camera-relative centre; huge when the camera is
+  // inside it.
+  float PixelRadius(const Pass& pass, Vec3 centre, float radius) const;
+  // Meshes that stand for round bodies, which keep a visible size however far they are.
+  static bool IsSphere(const Mesh& mesh);
+  void AddDot(const Pass& pass, const Material& material, Vec3 centre, float diameter,
+              float coverage);
+  void DrawDots(const Pass& pass);
   void DrawOpaque(const Pass& pass);
   void DrawHalos(const Pass& pass);
   void DrawTransparent(const Pass& pass, uint32_t firstInstance);
@@ -84,6 +100,7 @@ class Gles3Backend final : public RenderBackend {
   GlProgram emissive_;
   GlProgram unlit_;
   GlProgram halo_;
+  GlProgram dot_;
   GpuMeshCache meshes_;
   std::unique_ptr<GpuTextureCache> textures_;
   SkyPass sky_;
@@ -91,6 +108,13 @@ class Gles3Backend final : public RenderBackend {
   DrawList drawList_;
   std::vector<float> instanceData_;
   std::vector<VisibleRange> visible_;
+  // Per opaque batch, its renderers drawn as dots this pass, into dotData_.
+  std::vector<VisibleRange> dots_;
+  std::vector<float> dotData_;
+  // Indices of the transparent draws the camera can see.
+  std::vector<uint32_t> visibleTransparent_;
+  unsigned dotArray_ = 0;
+  unsigned dotBuffer_ = 0;
   unsigned instanceBuffer_ = 0;
   unsigned haloArray_ = 0;
   unsigned haloBuffer_ = 0;

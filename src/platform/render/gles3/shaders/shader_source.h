@@ -16,6 +16,7 @@ extern const char* const kColorFunctions;
 extern const ShaderSource kLitShader;
 extern const ShaderSource kEmissiveShader;
 extern const ShaderSource kHaloShader;
+extern const ShaderSource kDotShader;
 extern const ShaderSource kUnlitShader;
 extern const ShaderSource kSkyShader;
 extern const ShaderSource kStarShader;
