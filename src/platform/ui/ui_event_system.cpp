@@ -37,6 +37,7 @@ UiEventSystem::Pointer UiEventSystem::ReadPointer() {
     pointer.released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
     pointer.held = !pointer.released;
     pointer.position = touch.position;
+    pointer.touch = true;
     return pointer;
   }
   pointer.pressed = Input::GetMouseButtonDown(0);
@@ -58,6 +59,20 @@ void UiEventSystem::Update() {
       target->OnScroll({pointer.position, {}, pointer.position, pointer.notches});
     }
   }
+  Hover(pointer);
+}
+
+void UiEventSystem::Hover(const Pointer& pointer) {
+  // A lifted finger points at nothing; a mouse still points where it rests.
+  const bool pointing = !pointer.touch || !pointer.released;
+  UiPointerHandler* now =
+      pointing ? HandlerUnder(pointer.position, UiPointerHandler::kPress | UiPointerHandler::kClick)
+               : nullptr;
+  UiPointerHandler* before = hoverTarget_.Get();
+  if (now == before) return;
+  hoverTarget_ = now;
+  if (before != nullptr) before->OnPointerExit();
+  if (now != nullptr) now->OnPointerEnter();
 }
 
 UiPointerHandler* UiEventSystem::HandlerUnder(Vec2 position, uint32_t kind) {
