@@ -83,14 +83,15 @@ float StripHeight(const Metrics& m) {
 }
 
 // A strip across the bottom of the panel, inside the padding: the track behind, then the
-// slider's own rectangle, which takes the pointer over the strip's whole height.
-UiRect& PlaceInStrip(SceneObject& object, const Metrics& m, float height) {
+// slider's own rectangle, which takes the pointer over the strip's whole height and half a
+// handle beyond each end of the track.
+UiRect& PlaceInStrip(SceneObject& object, const Metrics& m, float height, float extra) {
   UiRect& rect = *object.GetComponent<UiRect>();
   rect.anchorMin = {0.0f, 0.0f};
   rect.anchorMax = {1.0f, 0.0f};
   rect.pivot = {0.5f, 0.5f};
-  // Half a handle of room at each end, so that the handle stays inside the panel.
-  rect.sizeDelta = {-2.0f * m.padding - m.handleWidth, height};
+  // Half a handle of room at each end of the track, so that the handle stays inside the panel.
+  rect.sizeDelta = {-2.0f * m.padding - m.handleWidth + extra, height};
   rect.anchoredPosition = {0.0f, m.padding * 0.5f + StripHeight(m) * 0.5f};
   return rect;
 }
@@ -107,12 +108,21 @@ UiSlider& AddSlider(Scene& scene, SceneObject& canvas, const char* name, const c
   SceneObject& track = scene.CreateObject("Track", &panelObject);
   track.AddComponent<UiImage>().color = kTrack;
   track.AddComponent<UiRect>();
-  PlaceInStrip(track, m, m.trackHeight);
+  PlaceInStrip(track, m, m.trackHeight, 0.0f);
 
   UiSlider& slider = UiSlider::Create(scene, panelObject, name);
-  PlaceInStrip(slider.GetSceneObject(), m, StripHeight(m));
+  SceneObject& sliderObject = slider.GetSceneObject();
+  PlaceInStrip(sliderObject, m, StripHeight(m), m.handleWidth);
+  slider.endInset = 0.5f * m.handleWidth;
+  // Fill and handle move over the track, inside the slider's ends.
+  SceneObject& area = scene.CreateObject("SlideArea", &sliderObject);
+  UiRect& areaRect = area.AddComponent<UiRect>();
+  areaRect.Stretch();
+  areaRect.sizeDelta.x = -m.handleWidth;
   const float thin = 0.5f * m.trackHeight / StripHeight(m);
   UiRect& fill = *slider.fillRect.Get();
+  fill.GetTransform().SetParent(&area.GetTransform(), false);
+  slider.handleRect->GetTransform().SetParent(&area.GetTransform(), false);
   fill.anchorMin.y = 0.5f - thin;
   fill.anchorMax.y = 0.5f + thin;
   fill.GetSceneObject().AddComponent<UiImage>().color = kAccent;

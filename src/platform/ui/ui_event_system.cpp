@@ -63,11 +63,19 @@ void UiEventSystem::Update() {
 }
 
 void UiEventSystem::Hover(const Pointer& pointer) {
-  // A lifted finger points at nothing; a mouse still points where it rests.
-  const bool pointing = !pointer.touch || !pointer.released;
+  // A lifted finger points at nothing, and the mouse that follows a touch screen's fingers
+  // points again only once it moves or presses on its own.
+  if (pointer.touch && pointer.released) {
+    fingerLifted_ = true;
+    mouseAtLift_ = Input::MousePosition();
+  } else if (pointer.touch || pointer.pressed ||
+             (pointer.position - mouseAtLift_).SqrLength() > 0.0f) {
+    fingerLifted_ = false;
+  }
   UiPointerHandler* now =
-      pointing ? HandlerUnder(pointer.position, UiPointerHandler::kPress | UiPointerHandler::kClick)
-               : nullptr;
+      fingerLifted_
+          ? nullptr
+          : HandlerUnder(pointer.position, UiPointerHandler::kPress | UiPointerHandler::kClick);
   UiPointerHandler* before = hoverTarget_.Get();
   if (now == before) return;
   hoverTarget_ = now;

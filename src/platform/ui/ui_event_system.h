@@ -58,6 +58,8 @@ class UiEventSystem : public Behaviour {
   bool clickEligible_ = false;
   Vec2 pressPosition_;
   Vec2 lastPosition_;
+  bool fingerLifted_ = false;
+  Vec2 mouseAtLift_;
 };
 
 }  // namespace solar
