@@ -23,7 +23,7 @@ const char* CommandLine::Usage() {
          "             [--headless [--frames N] [--dt S] [--size WxH] [--screenshot FILE.png]\n"
          "                         [--input FILE]]\n"
          "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
-         "             [--stats]\n"
+         "             [--print-screen NAME] [--stats]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
 }
@@ -46,6 +46,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--input", text(options.input)},
       {"--screenshot", text(options.screenshot)},
       {"--view", text(options.view)},
+      {"--print-screen", text(options.printScreen)},
       {"--size",
        [&](const std::string& v) -> std::optional<std::string> {
          const size_t x = v.find('x');
@@ -80,6 +81,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
            return "--dt takes a frame time in seconds, above 0 and at most 10";
          }
          options.dt = *dt;
+         options.dtGiven = true;
          return std::nullopt;
        }},
   };

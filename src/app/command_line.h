@@ -19,6 +19,8 @@ struct Options {
   // --frames was given: the window host then also stops after that many frames.
   bool framesGiven = false;
   float dt = 1.0f / 60.0f;
+  // --dt was given: the window host then also steps by dt instead of by the clock.
+  bool dtGiven = false;
   // Run as a phone would: the phone levels and cheaper materials apply.
   bool phone = false;
   // Size of the headless framebuffer, pixels.
@@ -32,6 +34,9 @@ struct Options {
   bool stats = false;
   bool printMessages = false;
   bool printState = false;
+  // An object whose centre's screen position (pixels, origin bottom left) is printed at the
+  // end, where a pointer must go to reach it.
+  std::optional<std::string> printScreen;
   std::optional<std::string> dump;
   // A file of input events replayed by frame in a headless run.
   std::optional<std::string> input;

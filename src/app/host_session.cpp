@@ -6,6 +6,7 @@
 #include "platform/app/file_system.h"
 #include "platform/app/scene_registry.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/overview_camera.h"
 #include "ship/ship_interface.h"
@@ -54,7 +55,8 @@ bool HostSession::BuildScene() {
   }
   if (options_->printMessages && system != nullptr && system->TextObject) {
     system->TextObject->textChanged.push_back([](const std::string& text) {
-      std::cout << "frame " << Time::FrameCount() << ": " << text << '\n';
+      // Flushed, so that whoever watches a running window sees each message as it comes.
+      std::cout << "frame " << Time::FrameCount() << ": " << text << std::endl;
     });
   }
   return true;
@@ -78,8 +80,23 @@ int HostSession::Finish() {
   if (options_->printState && system != nullptr) {
     StateReport::Print(*system, std::cout, FindShip(runtime_->GetScene()));
   }
+  if (options_->printScreen) PrintScreenPoint(*options_->printScreen);
   std::cout.flush();
   return 0;
+}
+
+void HostSession::PrintScreenPoint(const std::string& name) {
+  Scene& scene = runtime_->GetScene();
+  const SceneObject* target = scene.Find(name);
+  const Camera* camera = Camera::Main(scene);
+  const Vec3 screen = target != nullptr && camera != nullptr
+                          ? camera->WorldToScreenPoint(target->GetTransform().Position())
+                          : Vec3{0.0f, 0.0f, -1.0f};
+  if (screen.z <= 0.0f) {
+    std::cout << "screen " << name << " none\n";
+    return;
+  }
+  std::cout << "screen " << name << ' ' << screen.x << ' ' << screen.y << '\n';
 }
 
 }  // namespace solar

@@ -25,6 +25,9 @@ class HostSession {
   Runtime& GetRuntime() { return *runtime_; }
 
  private:
+  // "screen NAME X Y", or "screen NAME none" when it is not there or behind the main camera.
+  void PrintScreenPoint(const std::string& name);
+
   const Options* options_;
   ResourceStore resources_;
   std::unique_ptr<Runtime> runtime_;

@@ -56,7 +56,8 @@ int WindowHost::Run(const Options& options, const std::string& resourcesDir) {
     const auto now = std::chrono::steady_clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
-    runtime.Frame(std::clamp(dt, 1e-4f, kLongestFrame));
+    // A fixed step makes a window run repeat a headless one frame by frame.
+    runtime.Frame(options.dtGiven ? options.dt : std::clamp(dt, 1e-4f, kLongestFrame));
     window->SwapBuffers();
   }
   return session.Finish();

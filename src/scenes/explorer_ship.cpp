@@ -9,28 +9,20 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_event_system.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_raycaster.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/explorer_layout.h"
+#include "scenes/explorer_readout.h"
 #include "ship/ship_interface.h"
+#include "system/solar_system_handler.h"
 
 namespace solar {
 namespace {
 
-// Sizes in reference pixels; on a phone the controls are bigger to take a finger.
-struct Metrics {
-  float margin;
-  float sliderHeight;
-  float buttonWidth;
-  float buttonHeight;
-  float fontSize;
-};
-
-Metrics MetricsFor(bool phone) {
-  return phone ? Metrics{24.0f, 72.0f, 300.0f, 80.0f, 36.0f}
-               : Metrics{20.0f, 36.0f, 200.0f, 44.0f, 24.0f};
-}
+using Metrics = ExplorerLayout::Metrics;
 
 // The closest zoom level puts the camera a tenth of a unit above a moon; the farthest view
 // takes in the whole of a realistic system once the target is at the origin.
@@ -42,9 +34,16 @@ constexpr float kStartTimeSlider = 0.5f;
 // centre, so that it looks down on the target rather than sitting inside a body at the centre.
 constexpr Vec3 kShipStart{0.0f, 30.0f, -100.0f};
 
-float HoverLabelHeight(const Metrics& m) {
-  return m.fontSize * 1.6f;
-}
+// Linear colours. Dark, see-through panels keep the sky visible behind the controls while
+// white text on them stays readable over a bright planet.
+constexpr Color kPanel{0.004f, 0.006f, 0.012f, 0.62f};
+constexpr Color kButton{0.008f, 0.012f, 0.025f, 0.72f};
+constexpr Color kButtonHover{0.035f, 0.05f, 0.1f, 0.82f};
+constexpr Color kButtonPressed{0.05f, 0.18f, 0.5f, 0.9f};
+constexpr Color kTrack{0.1f, 0.1f, 0.12f, 0.9f};
+constexpr Color kAccent{0.1f, 0.38f, 1.0f, 1.0f};
+constexpr Color kHandle{0.85f, 0.86f, 0.9f, 1.0f};
+constexpr Color kFigure{0.55f, 0.6f, 0.68f, 1.0f};
 
 SceneObject& CanvasObject(Scene& scene) {
   SceneObject* canvas = scene.Find("Canvas");
@@ -55,70 +54,125 @@ SceneObject& CanvasObject(Scene& scene) {
   return *canvas;
 }
 
-void AddLabel(Scene& scene, SceneObject& parent, const std::string& text, float fontSize) {
-  SceneObject& label = scene.CreateObject("Label", &parent);
-  UiRect& rect = label.AddComponent<UiRect>();
-  rect.anchorMin = {0.0f, 1.0f};
-  rect.anchorMax = {1.0f, 1.0f};
-  rect.pivot = {0.5f, 0.0f};
-  rect.sizeDelta = {0.0f, fontSize * 1.4f};
-  UiText& uiText = label.AddComponent<UiText>();
-  uiText.fontSize = fontSize;
-  uiText.SetText(text);
+UiRect& AddPanel(Scene& scene, SceneObject& parent, const char* name, Color color) {
+  SceneObject& panel = scene.CreateObject(name, &parent);
+  panel.AddComponent<UiImage>().color = color;
+  return panel.AddComponent<UiRect>();
 }
 
-// A slider along the bottom edge, over the fraction of the screen's width from left to right.
+// A line of text along the top of its parent, inside the padding.
+UiText& AddCaption(Scene& scene, SceneObject& parent, const char* name, const std::string& text,
+                   UiText::Alignment alignment, const Metrics& m) {
+  SceneObject& caption = scene.CreateObject(name, &parent);
+  UiRect& rect = caption.AddComponent<UiRect>();
+  rect.anchorMin = {0.0f, 1.0f};
+  rect.anchorMax = {1.0f, 1.0f};
+  rect.pivot = {0.5f, 1.0f};
+  rect.sizeDelta = {-2.0f * m.padding, m.captionHeight};
+  rect.anchoredPosition = {0.0f, -m.padding * 0.5f};
+  UiText& uiText = caption.AddComponent<UiText>();
+  uiText.fontSize = m.fontSize;
+  uiText.alignment = alignment;
+  uiText.SetText(text);
+  return uiText;
+}
+
+// Height of the slider's strip under the caption.
+float StripHeight(const Metrics& m) {
+  return m.panelHeight - m.captionHeight - 1.5f * m.padding;
+}
+
+// A strip across the bottom of the panel, inside the padding: the track behind, then the
+// slider's own rectangle, which takes the pointer over the strip's whole height and half a
+// handle beyond each end of the track.
+UiRect& PlaceInStrip(SceneObject& object, const Metrics& m, float height, float extra) {
+  UiRect& rect = *object.GetComponent<UiRect>();
+  rect.anchorMin = {0.0f, 0.0f};
+  rect.anchorMax = {1.0f, 0.0f};
+  rect.pivot = {0.5f, 0.5f};
+  // Half a handle of room at each end of the track, so that the handle stays inside the panel.
+  rect.sizeDelta = {-2.0f * m.padding - m.handleWidth + extra, height};
+  rect.anchoredPosition = {0.0f, m.padding * 0.5f + StripHeight(m) * 0.5f};
+  return rect;
+}
+
+// The slider: a panel with a caption, the figure it sets, a track, its fill and a handle.
 UiSlider& AddSlider(Scene& scene, SceneObject& canvas, const char* name, const char* caption,
-                    float left, float right, const Metrics& m) {
-  UiSlider& slider = UiSlider::Create(scene, canvas, name);
-  UiRect& rect = *slider.GetSceneObject().GetComponent<UiRect>();
-  rect.anchorMin = {left, 0.0f};
-  rect.anchorMax = {right, 0.0f};
-  rect.pivot = {0.5f, 0.0f};
-  rect.sizeDelta = {0.0f, m.sliderHeight};
-  rect.anchoredPosition = {0.0f, m.margin};
-  AddLabel(scene, slider.GetSceneObject(), caption, m.fontSize);
+                    const Metrics& m, UiRect** panelOut, UiText** figureOut) {
+  UiRect& panel = AddPanel(scene, canvas, (std::string(name) + "Panel").c_str(), kPanel);
+  SceneObject& panelObject = panel.GetSceneObject();
+  AddCaption(scene, panelObject, "Caption", caption, UiText::Alignment::Left, m);
+  *figureOut = &AddCaption(scene, panelObject, "Figure", "", UiText::Alignment::Right, m);
+  (*figureOut)->color = kFigure;
+
+  SceneObject& track = scene.CreateObject("Track", &panelObject);
+  track.AddComponent<UiImage>().color = kTrack;
+  track.AddComponent<UiRect>();
+  PlaceInStrip(track, m, m.trackHeight, 0.0f);
+
+  UiSlider& slider = UiSlider::Create(scene, panelObject, name);
+  SceneObject& sliderObject = slider.GetSceneObject();
+  PlaceInStrip(sliderObject, m, StripHeight(m), m.handleWidth);
+  slider.endInset = 0.5f * m.handleWidth;
+  // Fill and handle move over the track, inside the slider's ends.
+  SceneObject& area = scene.CreateObject("SlideArea", &sliderObject);
+  UiRect& areaRect = area.AddComponent<UiRect>();
+  areaRect.Stretch();
+  areaRect.sizeDelta.x = -m.handleWidth;
+  const float thin = 0.5f * m.trackHeight / StripHeight(m);
+  UiRect& fill = *slider.fillRect.Get();
+  fill.GetTransform().SetParent(&area.GetTransform(), false);
+  slider.handleRect->GetTransform().SetParent(&area.GetTransform(), false);
+  fill.anchorMin.y = 0.5f - thin;
+  fill.anchorMax.y = 0.5f + thin;
+  fill.GetSceneObject().AddComponent<UiImage>().color = kAccent;
+  UiRect& handle = *slider.handleRect.Get();
+  handle.sizeDelta = {m.handleWidth, 0.0f};
+  handle.GetSceneObject().AddComponent<UiImage>().color = kHandle;
+  *panelOut = &panel;
   return slider;
 }
 
-// A button in the column at the top right, below the hover label; row 0 is the top one.
 UiButton& AddButton(Scene& scene, SceneObject& canvas, const char* name, const char* caption,
-                    int row, const Metrics& m) {
+                    const Metrics& m, UiText** captionOut = nullptr) {
   UiButton& button = UiButton::Create(scene, canvas, name);
-  UiRect& rect = *button.GetSceneObject().GetComponent<UiRect>();
-  rect.Anchor({1.0f, 1.0f});
-  rect.sizeDelta = {m.buttonWidth, m.buttonHeight};
-  const float top = 2.0f * m.margin + HoverLabelHeight(m);
-  rect.anchoredPosition = {-m.margin, -top - static_cast<float>(row) * (m.buttonHeight + m.margin)};
+  UiImage& look = button.GetSceneObject().AddComponent<UiImage>();
+  button.targetGraphic = &look;
+  button.normalColor = look.color = kButton;
+  button.highlightedColor = kButtonHover;
+  button.pressedColor = kButtonPressed;
   SceneObject& text = scene.CreateObject("Text", &button.GetSceneObject());
   text.AddComponent<UiRect>().Stretch();
   UiText& uiText = text.AddComponent<UiText>();
   uiText.fontSize = m.fontSize;
   uiText.alignment = UiText::Alignment::Center;
   uiText.SetText(caption);
+  if (captionOut != nullptr) *captionOut = &uiText;
   return button;
 }
 
-// A line across the top of the screen, above everything else there, so that a long name fits
-// on a narrow phone too.
-UiText& AddHoverLabel(Scene& scene, SceneObject& canvas, const Metrics& m) {
-  SceneObject& label = scene.CreateObject("HoverLabel", &canvas);
-  UiRect& rect = label.AddComponent<UiRect>();
-  rect.anchorMin = {0.0f, 1.0f};
-  rect.anchorMax = {1.0f, 1.0f};
-  rect.pivot = {0.5f, 1.0f};
-  rect.sizeDelta = {-2.0f * m.margin, HoverLabelHeight(m)};
-  rect.anchoredPosition = {0.0f, -m.margin};
+// The name of the body under the pointer on a panel of its own, shown only while it names one.
+UiText& AddHoverLabel(Scene& scene, SceneObject& canvas, const Metrics& m, UiRect** rectOut) {
+  UiRect& rect = AddPanel(scene, canvas, "HoverLabel", kPanel);
+  SceneObject& panel = rect.GetSceneObject();
+  SceneObject& label = scene.CreateObject("Text", &panel);
+  label.AddComponent<UiRect>().Stretch();
   UiText& text = label.AddComponent<UiText>();
-  text.fontSize = m.fontSize * 1.2f;
+  text.fontSize = m.labelFontSize;
   text.alignment = UiText::Alignment::Center;
+  Ref<UiImage> shown(panel.GetComponent<UiImage>());
+  text.textChanged.push_back([shown](const std::string& value) {
+    if (UiImage* image = shown.Get()) image->color = value.empty() ? Color::Clear() : kPanel;
+  });
+  shown->color = Color::Clear();
+  *rectOut = &rect;
   return text;
 }
 
 }  // namespace
 
 ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
-  const Metrics m = MetricsFor(PlatformKind::IsPhone());
+  const Metrics m = ExplorerLayout::MetricsFor(PlatformKind::IsPhone());
   SceneObject& canvas = CanvasObject(scene);
 
   SceneObject& shipObject = scene.CreateObject("Ship", &systemRoot);
@@ -133,24 +187,46 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   input.InputCamera = &camera;
   input.GraphicRaycasterObject = &canvas;
 
-  UiSlider& speed = AddSlider(scene, canvas, "SpeedSlider", "Speed", 0.03f, 0.45f, m);
-  UiSlider& time = AddSlider(scene, canvas, "TimeSlider", "Time", 0.55f, 0.97f, m);
+  ExplorerLayout& layout = canvas.AddComponent<ExplorerLayout>();
+  ExplorerReadout& readout = canvas.AddComponent<ExplorerReadout>();
+  layout.metrics = m;
+  UiRect* speedPanel = nullptr;
+  UiRect* timePanel = nullptr;
+  UiText* speedFigure = nullptr;
+  UiText* timeFigure = nullptr;
+  UiSlider& speed = AddSlider(scene, canvas, "SpeedSlider", "Speed", m, &speedPanel, &speedFigure);
+  UiSlider& time = AddSlider(scene, canvas, "TimeSlider", "Time", m, &timePanel, &timeFigure);
   time.SetValueWithoutNotify(kStartTimeSlider);
   speed.onValueChanged.push_back([&ship](float) { ship.UIChangeSpeed(); });
   time.onValueChanged.push_back([&ship](float) { ship.UIChangeAnimationSpeed(); });
 
-  AddButton(scene, canvas, "FreeFlightButton", "Free flight", 0, m).AddListener([&ship] {
-    ship.FlightMode();
-  });
-  AddButton(scene, canvas, "ViewSelectedButton", "View selected", 1, m).AddListener([&ship] {
-    ship.UIViewTarget();
-  });
+  UiText* freeFlightCaption = nullptr;
+  UiButton& freeFlight =
+      AddButton(scene, canvas, "FreeFlightButton", ExplorerReadout::FreeFlightText(false).c_str(),
+                m, &freeFlightCaption);
+  freeFlight.AddListener([&ship] { ship.FlightMode(); });
+  UiButton& viewSelected = AddButton(scene, canvas, "ViewSelectedButton", "View selected", m);
+  viewSelected.AddListener([&ship] { ship.UIViewTarget(); });
 
+  UiRect* hoverRect = nullptr;
   ship.SolarSystem = &systemRoot;
   ship.TargetName = "Earth";
-  ship.TextObject = &AddHoverLabel(scene, canvas, m);
+  ship.TextObject = &AddHoverLabel(scene, canvas, m, &hoverRect);
   ship.SpeedSlider = &speed.GetSceneObject();
   ship.AnimationSpeedSlider = &time.GetSceneObject();
+
+  layout.hoverLabel = hoverRect;
+  layout.freeFlightButton = freeFlight.GetSceneObject().GetComponent<UiRect>();
+  layout.viewSelectedButton = viewSelected.GetSceneObject().GetComponent<UiRect>();
+  layout.speedPanel = speedPanel;
+  layout.timePanel = timePanel;
+  layout.Apply(ExplorerLayout::ScreenIsPortrait());
+
+  readout.ship = &ship;
+  readout.system = systemRoot.GetComponent<SolarSystemHandler>();
+  readout.speedText = speedFigure;
+  readout.timeText = timeFigure;
+  readout.freeFlightCaption = freeFlightCaption;
   return ship;
 }
 

@@ -10,8 +10,12 @@
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+#include "scenes/explorer_readout.h"
 #include "ship/ship_interface.h"
 #include "support/scoped_phone.h"
 #include "support/test_world.h"
@@ -110,6 +114,78 @@ TEST_F(ExplorerShipTest, TheStateReportNamesTheShipBeforeTheSystem) {
   EXPECT_NE(text.find(" zoom=0.25 free=0\n", shipLine), std::string::npos) << text;
 }
 
+TEST_F(ExplorerShipTest, TheHoverPanelShowsOnlyWhileItNamesABody) {
+  Build();
+  world.Step(40);
+  const UiImage& panel = *Find("HoverLabel").GetComponent<UiImage>();
+  EXPECT_EQ(panel.color.a, 0.0f);
+  world.SetInput("41 point-at Moon\n");
+  world.Step(2);
+  EXPECT_EQ(ship->TextObject->Text(), "Earth : Moon");
+  EXPECT_GT(panel.color.a, 0.3f);
+  world.SetInput("43 move 5 300\n");
+  world.Step(2);
+  EXPECT_EQ(ship->TextObject->Text(), "");
+  EXPECT_EQ(panel.color.a, 0.0f);
+}
+
+TEST_F(ExplorerShipTest, TheFiguresFollowTheSlidersAndTheFlightMode) {
+  Build();
+  world.Step(40);
+  const UiText& time = *Find("TimeSliderPanel")
+                            .GetTransform()
+                            .Children()[1]
+                            ->GetSceneObject()
+                            .GetComponent<UiText>();
+  const UiText& speed = *Find("SpeedSliderPanel")
+                             .GetTransform()
+                             .Children()[1]
+                             ->GetSceneObject()
+                             .GetComponent<UiText>();
+  const UiText& mode = *Find("FreeFlightButton").GetComponentInChildren<UiText>();
+  EXPECT_EQ(time.Text(), "\u00d7251");
+  EXPECT_EQ(speed.Text(), "off");
+  EXPECT_EQ(mode.Text(), "Free flight: off");
+  // A press at the very ends of the sliders: time to the left, speed to the right; then the
+  // flight mode button.
+  const ScreenRect timeRect = Find("TimeSlider").GetComponent<UiRect>()->ScreenRectangle();
+  const ScreenRect speedRect = Find("SpeedSlider").GetComponent<UiRect>()->ScreenRectangle();
+  world.SetInput("41 move " + At({timeRect.x + 2.0f, timeRect.Center().y}) + "\n42 down\n43 up\n" +
+                 "44 move " + At({speedRect.x + speedRect.width - 1.0f, speedRect.Center().y}) +
+                 "\n45 down\n46 up\n47 move " + At(CentreOf("FreeFlightButton")) +
+                 "\n48 down\n49 up\n");
+  world.Step(10);
+  EXPECT_EQ(system->TimeCustomMultiplier, 0.0f);
+  EXPECT_EQ(time.Text(), "stopped");
+  EXPECT_EQ(speed.Text(), ExplorerReadout::SpeedText(ship->AnimatedAngle));
+  EXPECT_GT(ship->AnimatedAngle, 0.99f);
+  EXPECT_EQ(mode.Text(), "Free flight: on");
+}
+
+struct FigureCase {
+  const char* name;
+  float speed;
+  float time;
+  const char* speedText;
+  const char* timeText;
+};
+
+class ExplorerFigures : public ::testing::TestWithParam<FigureCase> {};
+
+// The speed figure is the circling rate in degrees a second: max(0.001, v²) turns.
+TEST_P(ExplorerFigures, ReadAsTheUserExpects) {
+  EXPECT_EQ(ExplorerReadout::SpeedText(GetParam().speed), GetParam().speedText);
+  EXPECT_EQ(ExplorerReadout::TimeText(GetParam().time), GetParam().timeText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ExplorerFigures,
+    ::testing::Values(FigureCase{"Still", 0.0f, 0.0f, "off", "stopped"},
+                      FigureCase{"Slowest", 0.01f, 1.0f, "0.4\u00b0/s", "\u00d71"},
+                      FigureCase{"Half", 0.5f, 251.0f, "90\u00b0/s", "\u00d7251"},
+                      FigureCase{"Full", 1.0f, 1001.0f, "360\u00b0/s", "\u00d71001"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 struct LayoutCase {
   const char* name;
   int width, height;
@@ -122,8 +198,8 @@ TEST_P(ExplorerLayout, ControlsFitOnTheScreenWithoutOverlapping) {
   testing::ScopedPhone phone(GetParam().phone);
   Screen::Set(GetParam().width, GetParam().height);
   Build();
-  const char* names[] = {"SpeedSlider", "TimeSlider", "FreeFlightButton", "ViewSelectedButton",
-                         "HoverLabel"};
+  const char* names[] = {"SpeedSliderPanel", "TimeSliderPanel", "FreeFlightButton",
+                         "ViewSelectedButton", "HoverLabel"};
   std::vector<ScreenRect> rects;
   for (const char* name : names)
     rects.push_back(Find(name).GetComponent<UiRect>()->ScreenRectangle());
@@ -140,13 +216,38 @@ TEST_P(ExplorerLayout, ControlsFitOnTheScreenWithoutOverlapping) {
       EXPECT_TRUE(apart) << names[i] << " overlaps " << names[j];
     }
   }
+  // The loader's progress text sits centred along the bottom edge, up to 64 reference pixels
+  // high; on a tall screen it takes the whole width.
+  const float width = static_cast<float>(GetParam().width);
+  const float scale = Find("Canvas").GetComponent<Canvas>()->ScaleFactor();
+  const bool tall = GetParam().height > GetParam().width;
+  const ScreenRect progress{tall ? 0.0f : 0.4f * width, 0.0f, tall ? width : 0.2f * width,
+                            64.0f * scale};
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const ScreenRect& a = rects[i];
+    const bool apart = a.x + a.width <= progress.x || progress.x + progress.width <= a.x ||
+                       a.y >= progress.y + progress.height;
+    EXPECT_TRUE(apart) << names[i] << " covers the progress text";
+  }
+  // Each slider lies inside its panel, where the pointer finds it.
+  for (const char* slider : {"SpeedSlider", "TimeSlider"}) {
+    const ScreenRect inner = Find(slider).GetComponent<UiRect>()->ScreenRectangle();
+    const ScreenRect outer =
+        Find((std::string(slider) + "Panel").c_str()).GetComponent<UiRect>()->ScreenRectangle();
+    EXPECT_TRUE(outer.Contains({inner.x, inner.y}) &&
+                outer.Contains({inner.x + inner.width - 1.0f, inner.y + inner.height - 1.0f}))
+        << slider;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ExplorerLayout,
                          ::testing::Values(LayoutCase{"Desktop", 1280, 720, false},
                                            LayoutCase{"LargeDesktop", 3840, 2160, false},
                                            LayoutCase{"PhonePortrait", 720, 1520, true},
-                                           LayoutCase{"PhoneLandscape", 1520, 720, true}),
+                                           LayoutCase{"PhoneLandscape", 1520, 720, true},
+                                           LayoutCase{"SmallPhonePortrait", 390, 844, true},
+                                           LayoutCase{"SmallPhoneLandscape", 844, 390, true},
+                                           LayoutCase{"TallDesktopWindow", 600, 900, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -37,6 +37,7 @@ UiEventSystem::Pointer UiEventSystem::ReadPointer() {
     pointer.released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
     pointer.held = !pointer.released;
     pointer.position = touch.position;
+    pointer.touch = true;
     return pointer;
   }
   pointer.pressed = Input::GetMouseButtonDown(0);
@@ -58,6 +59,28 @@ void UiEventSystem::Update() {
       target->OnScroll({pointer.position, {}, pointer.position, pointer.notches});
     }
   }
+  Hover(pointer);
+}
+
+void UiEventSystem::Hover(const Pointer& pointer) {
+  // A lifted finger points at nothing, and the mouse that follows a touch screen's fingers
+  // points again only once it moves or presses on its own.
+  if (pointer.touch && pointer.released) {
+    fingerLifted_ = true;
+    mouseAtLift_ = Input::MousePosition();
+  } else if (pointer.touch || pointer.pressed ||
+             (pointer.position - mouseAtLift_).SqrLength() > 0.0f) {
+    fingerLifted_ = false;
+  }
+  UiPointerHandler* now =
+      fingerLifted_
+          ? nullptr
+          : HandlerUnder(pointer.position, UiPointerHandler::kPress | UiPointerHandler::kClick);
+  UiPointerHandler* before = hoverTarget_.Get();
+  if (now == before) return;
+  hoverTarget_ = now;
+  if (before != nullptr) before->OnPointerExit();
+  if (now != nullptr) now->OnPointerEnter();
 }
 
 UiPointerHandler* UiEventSystem::HandlerUnder(Vec2 position, uint32_t kind) {

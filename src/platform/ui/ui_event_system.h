@@ -15,6 +15,7 @@ class UiRaycaster;
 // Sends the pointer's press, drag, release, click and wheel to the controls under it, once per
 // frame, through the hit test of the UiRaycaster on its object (one is added when missing).
 // The first finger stands for the pointer while the screen is touched; otherwise the mouse.
+// The control under the pointer hears it come and go, so that it can show that it is there.
 class UiEventSystem : public Behaviour {
  public:
   // Reference pixels the pointer must travel while pressed before a drag begins; scaled by the
@@ -27,6 +28,8 @@ class UiEventSystem : public Behaviour {
   // The control that the press went to and the one dragging now, or none.
   UiPointerHandler* PressTarget() const { return pressTarget_.Get(); }
   UiPointerHandler* DragTarget() const { return dragging_ ? dragTarget_.Get() : nullptr; }
+  // The pressable control under the pointer now, or none.
+  UiPointerHandler* HoverTarget() const { return hoverTarget_.Get(); }
 
  private:
   struct Pointer {
@@ -35,6 +38,7 @@ class UiEventSystem : public Behaviour {
     bool held = false;
     Vec2 position;
     float notches = 0.0f;
+    bool touch = false;
   };
 
   static Pointer ReadPointer();
@@ -42,16 +46,20 @@ class UiEventSystem : public Behaviour {
   void Press(const Pointer& pointer);
   void Move(const Pointer& pointer);
   void Release(const Pointer& pointer);
+  void Hover(const Pointer& pointer);
 
   Ref<UiRaycaster> raycaster_;
   std::vector<UiRaycastResult> results_;
   Ref<UiPointerHandler> pressTarget_;
   Ref<UiPointerHandler> dragTarget_;
+  Ref<UiPointerHandler> hoverTarget_;
   bool pressing_ = false;
   bool dragging_ = false;
   bool clickEligible_ = false;
   Vec2 pressPosition_;
   Vec2 lastPosition_;
+  bool fingerLifted_ = false;
+  Vec2 mouseAtLift_;
 };
 
 }  // namespace solar

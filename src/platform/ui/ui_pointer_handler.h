@@ -18,6 +18,9 @@ class UiPointerHandler : public Behaviour {
 
   virtual uint32_t TakenEvents() const = 0;
 
+  // The pointer came onto this control (the front-most one under it) or went off it.
+  virtual void OnPointerEnter() {}
+  virtual void OnPointerExit() {}
   virtual void OnPointerDown(const UiPointerEvent&) {}
   virtual void OnPointerUp(const UiPointerEvent&) {}
   // Press and release on this control, without a drag that some other control took.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/scene.h"
+#include "platform/ui/canvas.h"
 
 namespace solar {
 
@@ -41,10 +42,12 @@ void UiSlider::SetFromPointer(Vec2 position) {
   const UiRect* own = GetSceneObject().GetComponent<UiRect>();
   if (own == nullptr) return;
   const ScreenRect rect = own->ScreenRectangle();
+  const Canvas* canvas = own->GetCanvas();
+  const float inset = endInset * (canvas != nullptr ? canvas->ScaleFactor() : 1.0f);
   const bool across = direction == Direction::LeftToRight;
-  const float length = across ? rect.width : rect.height;
+  const float length = (across ? rect.width : rect.height) - 2.0f * inset;
   if (length <= 0.0f) return;
-  const float offset = across ? position.x - rect.x : position.y - rect.y;
+  const float offset = (across ? position.x - rect.x : position.y - rect.y) - inset;
   SetNormalizedValue(offset / length);
 }
 

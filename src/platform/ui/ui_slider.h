@@ -24,6 +24,10 @@ class UiSlider : public UiPointerHandler {
   float maxValue = 1.0f;
   bool wholeNumbers = false;
   Direction direction = Direction::LeftToRight;
+  // Reference pixels at each end of the rectangle where the pointer already sets the end value:
+  // half a handle, so that a handle reaching past the track's ends can still be pressed there
+  // and the ends (time stopped, say) are easy to hit.
+  float endInset = 0.0f;
   // The fill stretches from the start to the value; the handle sits at the value.
   Ref<UiRect> fillRect;
   Ref<UiRect> handleRect;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_scroll_view.h"
 #include "platform/ui/ui_slider.h"
 #include "ui_fixture.h"
@@ -64,6 +65,66 @@ INSTANTIATE_TEST_SUITE_P(
                   0}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The button's picture after a pointer session, on a button at x 100 to 200, y 100 to 140.
+struct LookCase {
+  const char* name;
+  const char* script;
+  bool interactable;
+  UiButton::Look look;
+};
+
+class ButtonLooks : public UiControls, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(ButtonLooks, ThePictureShowsWhereThePointerIs) {
+  UiButton& button = AddButton(canvas, 100, 100);
+  UiImage& picture = button.GetSceneObject().AddComponent<UiImage>();
+  button.targetGraphic = &picture;
+  button.normalColor = {0.1f, 0.1f, 0.1f, 1.0f};
+  button.highlightedColor = {0.2f, 0.2f, 0.2f, 1.0f};
+  button.pressedColor = {0.3f, 0.3f, 0.3f, 1.0f};
+  button.disabledColor = {0.4f, 0.4f, 0.4f, 0.5f};
+  button.interactable = GetParam().interactable;
+  world.SetInput(GetParam().script);
+  world.Step(6);
+  EXPECT_EQ(button.CurrentLook(), GetParam().look);
+  const Color expected[] = {button.normalColor, button.highlightedColor, button.pressedColor,
+                            button.disabledColor};
+  EXPECT_EQ(picture.color, expected[static_cast<int>(GetParam().look)]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, ButtonLooks,
+    ::testing::Values(
+        LookCase{"PointerElsewhere", "1 move 400 400\n", true, UiButton::Look::Normal},
+        LookCase{"PointerOver", "1 move 150 120\n", true, UiButton::Look::Highlighted},
+        LookCase{"PointerCameAndWent", "1 move 150 120\n3 move 400 400\n", true,
+                 UiButton::Look::Normal},
+        LookCase{"Held", "1 move 150 120\n2 down\n", true, UiButton::Look::Pressed},
+        LookCase{"ReleasedOver", "1 move 150 120\n2 down\n3 up\n", true,
+                 UiButton::Look::Highlighted},
+        // Held but dragged off: it would not click, so it does not look pressed.
+        LookCase{"HeldAndDraggedOff", "1 move 150 120\n2 down\n3 move 400 400\n", true,
+                 UiButton::Look::Normal},
+        LookCase{"FingerOnIt", "1 touch 0 began 150 120\n", true, UiButton::Look::Pressed},
+        // A lifted finger points nowhere, so the button does not stay lit after a tap.
+        LookCase{"FingerLifted", "1 touch 0 began 150 120\n2 touch 0 ended 150 120\n", true,
+                 UiButton::Look::Normal},
+        LookCase{"NotInteractable", "1 move 150 120\n2 down\n", false, UiButton::Look::Disabled}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(UiControls, OnlyTheFrontMostButtonUnderThePointerLightsUp) {
+  UiButton& back = AddButton(canvas, 100, 100);
+  UiButton& front = AddButton(canvas, 150, 100);
+  world.SetInput("1 move 175 120\n3 move 120 120\n");
+  world.Step(2);
+  EXPECT_EQ(front.CurrentLook(), UiButton::Look::Highlighted);
+  EXPECT_EQ(back.CurrentLook(), UiButton::Look::Normal);
+  EXPECT_EQ(events->HoverTarget(), &front);
+  world.Step(2);
+  EXPECT_EQ(front.CurrentLook(), UiButton::Look::Normal);
+  EXPECT_EQ(back.CurrentLook(), UiButton::Look::Highlighted);
+}
+
 TEST_F(UiControls, AButtonThatIsNotInteractableDoesNothing) {
   UiButton& button = AddButton(canvas, 100, 100);
   button.interactable = false;
@@ -104,6 +165,20 @@ TEST_F(UiControls, PressingTheSliderJumpsToThePointAndDraggingFollows) {
   world.Step(3);
   EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
   EXPECT_EQ(values, (std::vector<float>{0.25f, 0.75f, 1.0f}));
+}
+
+TEST_F(UiControls, TheSliderEndsReachTheEndValues) {
+  UiSlider& slider = AddSlider();  // x 100 to 300
+  slider.endInset = 20.0f;
+  world.SetInput("1 move 150 110\n2 down\n3 move 110 110\n4 move 200 110\n5 move 295 110\n");
+  world.Step(2);
+  // Pressed at 150: 30 of the 160 between the insets.
+  EXPECT_FLOAT_EQ(slider.Value(), 30.0f / 160.0f);
+  const float expected[] = {0.0f, 0.5f, 1.0f};
+  for (float value : expected) {
+    world.Step(1);
+    EXPECT_FLOAT_EQ(slider.Value(), value);
+  }
 }
 
 TEST_F(UiControls, SliderKeepsItsRangeAndTellsOnlyChanges) {

@@ -1,0 +1,47 @@
+#include "scenes/explorer_readout.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/ui/ui_text.h"
+#include "ship/ship_interface.h"
+#include "system/solar_system_handler.h"
+
+namespace solar {
+
+std::string ExplorerReadout::SpeedText(float animatedAngle) {
+  if (animatedAngle <= 0.0f) return "off";
+  // The ship circles max(0.001, v²) turns a second.
+  const float degrees = std::max(0.001f, animatedAngle * animatedAngle) * 360.0f;
+  char text[32];
+  std::snprintf(text, sizeof text, degrees < 10.0f ? "%.1f\u00b0/s" : "%.0f\u00b0/s",
+                static_cast<double>(degrees));
+  return text;
+}
+
+std::string ExplorerReadout::TimeText(float timeFactor) {
+  if (timeFactor <= 0.0f) return "stopped";
+  char text[32];
+  std::snprintf(text, sizeof text, "\u00d7%.0f", static_cast<double>(timeFactor));
+  return text;
+}
+
+std::string ExplorerReadout::FreeFlightText(bool freeMove) {
+  return freeMove ? "Free flight: on" : "Free flight: off";
+}
+
+void ExplorerReadout::Update() {
+  if (const ShipInterface* s = ship.Get()) {
+    Show(speedText.Get(), SpeedText(s->AnimatedAngle));
+    Show(freeFlightCaption.Get(), FreeFlightText(s->freeMove));
+  }
+  if (const SolarSystemHandler* root = system.Get()) {
+    Show(timeText.Get(), TimeText(root->TimeCustomMultiplier));
+  }
+}
+
+void ExplorerReadout::Show(UiText* text, const std::string& value) {
+  if (text != nullptr && text->Text() != value) text->SetText(value);
+}
+
+}  // namespace solar
