@@ -100,6 +100,8 @@ UiRect& PlaceInStrip(SceneObject& object, const Metrics& m, float height, float 
 UiSlider& AddSlider(Scene& scene, SceneObject& canvas, const char* name, const char* caption,
                     const Metrics& m, UiRect** panelOut, UiText** figureOut) {
   UiRect& panel = AddPanel(scene, canvas, (std::string(name) + "Panel").c_str(), kPanel);
+  // A press on the caption is meant for the slider, not for a planet behind the panel.
+  panel.raycastTarget = true;
   SceneObject& panelObject = panel.GetSceneObject();
   AddCaption(scene, panelObject, "Caption", caption, UiText::Alignment::Left, m);
   *figureOut = &AddCaption(scene, panelObject, "Figure", "", UiText::Alignment::Right, m);
