@@ -17,7 +17,7 @@ endfunction()
 function(run_solar out_var code_var)
   set(args ${ARGN})
   if("--headless" IN_LIST args AND NOT "--input" IN_LIST args)
-    list(APPEND args --size 160x90)
+    list(APPEND args --size 320x180)
   endif()
   execute_process(COMMAND "${SOLAR}" ${args} WORKING_DIRECTORY "${WORK}"
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
