@@ -52,8 +52,11 @@ sleep 0.3
 xdotool mouseup 1
 # A flight takes one simulated second: ten frames of 0.1 s.
 sleep 6
-xdotool key Escape
-for _ in \$(seq 300); do
+# Without a window manager nothing gives the window the keyboard; hand it over first, so a busy
+# machine cannot send the key elsewhere.
+timeout 10 xdotool windowfocus --sync "\$window" 2>/dev/null || true
+xdotool key --clearmodifiers Escape
+for _ in \$(seq 600); do
   kill -0 "\$solar_pid" 2>/dev/null || break
   sleep 0.1
 done
