@@ -307,16 +307,6 @@ const ObjectTemplate* ObjectHandler::GetPrefabByName(std::string_view name, Resu
   return FindFirst(Prefabs(), {own + ResolutionDecode(level), own, DefaultPrefab});
 }
 
-const Material& ObjectHandler::PlainMaterial() {
-  static const Material plain = [] {
-    Material material("Plain");
-    material.shader = "lit";
-    material.color = Color(0.5f, 0.5f, 0.5f, 1.0f);
-    return material;
-  }();
-  return plain;
-}
-
 void ObjectHandler::SetMesh(SceneObject& g, const Mesh* m) {
   MeshHolder* holder = g.GetComponent<MeshHolder>();
   std::string current;
@@ -368,7 +358,7 @@ void ObjectHandler::ChangeMaterial(std::string_view name, SceneObject& go, const
 void ObjectHandler::ChangeMaterial(SceneObject& go, const Material* newMat, const Texture* diffuse,
                                    const Texture* normal, const Texture* bump) {
   auto& renderer = GetOrAdd<MeshRenderer>(go);
-  auto copy = std::make_shared<Material>(newMat != nullptr ? *newMat : PlainMaterial());
+  auto copy = std::make_shared<Material>(newMat != nullptr ? *newMat : Material::Plain());
   if (diffuse != nullptr) copy->SetTexture("_MainTex", diffuse);
   if (bump != nullptr) copy->SetTexture("_BumpMap", bump);
   if (normal != nullptr) copy->SetTexture("_BumpMap", normal);

@@ -169,8 +169,6 @@ class ObjectHandler : public Behaviour {
   // On a phone the "-Mobile" variants come first. The fallback has no level suffix.
   static const Material* GetMaterialByName(std::string_view name, ResulutionTypes level);
   static const ObjectTemplate* GetPrefabByName(std::string_view name, ResulutionTypes level);
-  // What an object draws with when no material was found at all: plain grey, lit.
-  static const Material& PlainMaterial();
 
   // The shared copies of catalogue meshes, by the catalogue mesh's name.
   inline static std::unordered_map<std::string, MeshClass> SharedMeshes;

@@ -520,9 +520,9 @@ TEST_F(CatalogueTest, WithoutAnyMaterialTheObjectDrawsPlainGrey) {
   const Material* material = object.GetSceneObject().GetComponent<MeshRenderer>()->GetMaterial();
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(material->shader, "lit");
-  EXPECT_EQ(material->color, ObjectHandler::PlainMaterial().color);
+  EXPECT_EQ(material->color, Material::Plain().color);
   EXPECT_EQ(NameOf(material->GetTexture("_MainTex")), "Stone");
-  EXPECT_NE(material, &ObjectHandler::PlainMaterial());
+  EXPECT_NE(material, &Material::Plain());
 }
 
 TEST_F(CatalogueTest, ChangeMaterialRecordsTheLevelItApplied) {

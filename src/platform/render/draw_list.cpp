@@ -36,16 +36,6 @@ uint64_t HashFloat(uint64_t hash, float value) {
 
 }  // namespace
 
-const Material& DrawList::FallbackMaterial() {
-  static const Material fallback = [] {
-    Material material("Fallback");
-    material.shader = "lit";
-    material.color = Color(0.5f, 0.5f, 0.5f, 1.0f);
-    return material;
-  }();
-  return fallback;
-}
-
 bool DrawList::IsTransparent(const Material& material) {
   return material.shader == "transparent";
 }
@@ -112,7 +102,7 @@ void DrawList::Visit(const SceneObject& object) {
   if (renderer != nullptr && renderer->enabled && holder != nullptr && holder->mesh &&
       !holder->mesh->indices.empty()) {
     const Material* material = renderer->GetMaterial();
-    if (material == nullptr) material = &FallbackMaterial();
+    if (material == nullptr) material = &Material::Plain();
     const Transform& transform = object.GetTransform();
     const Mat4 model =
         Mat4::TRS(transform.Position(), transform.Rotation(), transform.WorldScale());

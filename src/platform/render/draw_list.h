@@ -57,8 +57,6 @@ class DrawList {
   // Triangles one camera draws of the scene's meshes.
   uint64_t TriangleCount() const;
 
-  // Drawn for a renderer that has no material: plain grey, lit.
-  static const Material& FallbackMaterial();
   static bool IsTransparent(const Material& material);
   static bool IsEmissive(const Material& material);
   // Equal for materials that DrawsLike() each other; different ones rarely collide.

@@ -24,6 +24,16 @@ float Material::GetFloat(std::string_view key, float fallback) const {
   return found == floats_.end() ? fallback : found->second;
 }
 
+const Material& Material::Plain() {
+  static const Material plain = [] {
+    Material material("Plain");
+    material.shader = "lit";
+    material.color = Color(0.5f, 0.5f, 0.5f, 1.0f);
+    return material;
+  }();
+  return plain;
+}
+
 bool Material::DrawsLike(const Material& other) const {
   return shader == other.shader && color == other.color && textures_ == other.textures_ &&
          floats_ == other.floats_;

@@ -35,6 +35,9 @@ class Material {
   float GetFloat(std::string_view key, float fallback = 0.0f) const;
   const std::map<std::string, float, std::less<>>& Floats() const { return floats_; }
 
+  // Plain grey and lit: what is drawn where no material was found at all.
+  static const Material& Plain();
+
   // Draws the same way: shader, colour, settings and textures all equal (the name is not
   // compared). Renderers whose materials are equal can be drawn in one batch.
   bool DrawsLike(const Material& other) const;

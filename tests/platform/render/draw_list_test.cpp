@@ -191,7 +191,7 @@ TEST(DrawListTest, InstancesOfABatchAreItsRenderersPlaces) {
 }
 
 TEST(DrawListTest, MissingMaterialDrawsPlainGreyLit) {
-  const Material& fallback = DrawList::FallbackMaterial();
+  const Material& fallback = Material::Plain();
   EXPECT_EQ(fallback.shader, "lit");
   EXPECT_EQ(fallback.color, Color(0.5f, 0.5f, 0.5f, 1.0f));
   EXPECT_TRUE(fallback.Textures().empty());

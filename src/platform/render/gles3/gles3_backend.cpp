@@ -10,6 +10,7 @@
 #include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/gles3/corner_array.h"
 #include "platform/render/gles3/gl.h"
 #include "platform/render/render_texture.h"
 #include "platform/resources/material.h"
@@ -72,13 +73,7 @@ bool Gles3Backend::Initialize() {
   textures_ = std::make_unique<GpuTextureCache>();
   glGenBuffers(1, &instanceBuffer_);
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-  glGenVertexArrays(1, &haloArray_);
-  glGenBuffers(1, &haloBuffer_);
-  glBindVertexArray(haloArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, haloBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  MakeCornerArray(corners, &haloArray_, &haloBuffer_);
   glGenVertexArrays(1, &dotArray_);
   glGenBuffers(1, &dotBuffer_);
   glBindVertexArray(dotArray_);

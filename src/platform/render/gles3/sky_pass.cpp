@@ -3,6 +3,7 @@
 #include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/gles3/corner_array.h"
 #include "platform/render/gles3/gl.h"
 #include "platform/render/gles3/gpu_texture_cache.h"
 #include "platform/resources/material.h"
@@ -20,13 +21,7 @@ bool SkyPass::Initialize(std::string* error) {
   if (!skyProgram_.Build(kSkyShader, error) || !starProgram_.Build(kStarShader, error))
     return false;
   const float corners[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
-  glGenVertexArrays(1, &triangleArray_);
-  glGenBuffers(1, &triangleBuffer_);
-  glBindVertexArray(triangleArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, triangleBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  MakeCornerArray(corners, &triangleArray_, &triangleBuffer_);
   glGenVertexArrays(1, &starArray_);
   glGenBuffers(1, &starBuffer_);
   glBindVertexArray(0);
