@@ -1,7 +1,6 @@
 #include "app/headless_host.h"
 
 #include <chrono>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <variant>
@@ -16,21 +15,6 @@
 #include "platform/render/gles3/offscreen_context.h"
 
 namespace solar {
-namespace {
-
-void PrintStats(const FrameTimes& times, const RenderStats& last) {
-  char line[256];
-  std::snprintf(line, sizeof line,
-                "stats: frames %zu, frame time median %.2f ms, 95th percentile %.2f ms, "
-                "draw calls %llu, triangles %llu per frame\n",
-                times.Count(), times.Median(), times.Percentile(95.0),
-                static_cast<unsigned long long>(last.drawCalls),
-                static_cast<unsigned long long>(last.triangles));
-  std::cout << line;
-}
-
-}  // namespace
-
 int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   // The whole input file is checked before the first frame.
   std::optional<ScriptedInputSource> input;
@@ -63,10 +47,12 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   Input::Reset();
   ScriptedInputSource::Install(input.value_or(ScriptedInputSource()), runtime);
   if (!session.BuildScene()) return 2;
-  FrameTimes times;
+  FrameTimes times, cpuTimes;
   for (int frame = 0; frame < options.frames; ++frame) {
     const auto start = std::chrono::steady_clock::now();
     runtime.Frame(options.dt);
+    const std::chrono::duration<double, std::milli> cpu = std::chrono::steady_clock::now() - start;
+    cpuTimes.Add(cpu.count());
     // Count the GPU's share too: a frame is done when its pixels are.
     context->Finish();
     const std::chrono::duration<double, std::milli> spent =
@@ -78,7 +64,7 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
     std::cerr << "solar: cannot write the screenshot " << *options.screenshot << '\n';
     return 1;
   }
-  if (options.stats) PrintStats(times, backend.LastFrameStats());
+  if (options.stats) std::cout << HostSession::StatsLine(times, backend.LastFrameStats(), cpuTimes);
   return session.Finish();
 }
 

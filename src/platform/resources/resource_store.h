@@ -16,6 +16,7 @@
 namespace solar {
 
 class Diagnostics;
+class DeferredFiles;
 
 // The program's assets: a folder with one subfolder per kind, plus text resources by path
 // ("SolarSystemData" is the file SolarSystemData.txt). Each resource is read once and kept for
@@ -65,6 +66,11 @@ class ResourceStore {
   // slot left empty).
   void SetDiagnostics(Diagnostics* diagnostics) { diagnostics_ = diagnostics; }
 
+  // Files listed there count as files of the store before they are in its folder: a picture
+  // among them is fetched when first drawn and draws its "-Lo" level until it has come. Set
+  // before the first use; the list must outlive the store.
+  void SetDeferredFiles(DeferredFiles* files) { deferred_ = files; }
+
  private:
   // The loaded assets of one kind. Files are decoded once; the catalogue and single loads
   // share the same objects, so one file is one pointer.
@@ -78,6 +84,12 @@ class ResourceStore {
   };
 
   std::filesystem::path FileFor(const std::string& normalizedPath) const;
+  // The files of a folder of the store, those still to be fetched included, in name order.
+  std::vector<std::string> FileNamesIn(const std::string& folder) const;
+  // A texture for a listed file that has not been fetched yet; null for any other file.
+  std::unique_ptr<Texture> DeferredTexture(const std::string& storePath, const std::string& name);
+  // Points each texture still to be fetched at its "-Lo" level in the catalogue.
+  void LinkStandIns();
   void Report(const std::string& id, const std::string& message) const;
 
   template <class T>
@@ -103,6 +115,8 @@ class ResourceStore {
   std::vector<const ObjectTemplate*> prefabList_;
   uint64_t prefabListGeneration_ = 0;
   Diagnostics* diagnostics_ = nullptr;
+  DeferredFiles* deferred_ = nullptr;
+  std::vector<Texture*> awaitingStandIn_;
 };
 
 }  // namespace solar

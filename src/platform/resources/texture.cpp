@@ -3,6 +3,8 @@
 namespace solar {
 
 const Image& Texture::Pixels() const {
+  static const Image kNone;
+  if (!Arrived()) return kNone;
   if (!decoded_ && decoder_) {
     image_ = decoder_().value_or(Image{});
     // A damaged file is tried once; it then draws as if it had no pixels.
@@ -10,6 +12,12 @@ const Image& Texture::Pixels() const {
     if (image_.Empty()) decoder_ = nullptr;
   }
   return image_;
+}
+
+bool Texture::Arrived() const {
+  if (settled_ && !settled_()) return false;
+  settled_ = nullptr;
+  return true;
 }
 
 void Texture::ReleasePixels() const {

@@ -42,6 +42,15 @@ class Texture {
   // Frees the CPU pixels of a texture that can decode them again.
   void ReleasePixels() const;
 
+  // A picture whose file is fetched on first use (in the browser): until settled() says it is
+  // there, Pixels() is empty and the renderer draws StandIn() instead, the cheap level of the
+  // same map when there is one.
+  void AwaitFile(std::function<bool()> settled) { settled_ = std::move(settled); }
+  // False while the file is on its way; asks for it the first time.
+  bool Arrived() const;
+  const Texture* StandIn() const { return standIn_; }
+  void SetStandIn(const Texture* standIn) { standIn_ = standIn; }
+
   // A render texture is drawn into by a camera rather than loaded.
   virtual bool IsRenderTarget() const { return false; }
 
@@ -52,6 +61,8 @@ class Texture {
   mutable Decoder decoder_;
   mutable Image image_;
   mutable bool decoded_ = false;
+  mutable std::function<bool()> settled_;
+  const Texture* standIn_ = nullptr;
 };
 
 }  // namespace solar

@@ -71,6 +71,8 @@ Image GpuTextureCache::FitWithin(const Image& image, int maxSize) {
 
 unsigned GpuTextureCache::Get(const Texture& texture, bool srgb) {
   if (texture.IsRenderTarget()) return TargetFor(static_cast<const RenderTexture&>(texture)).colour;
+  // A picture still being fetched is not uploaded yet: its stand-in draws for it meanwhile.
+  if (!texture.Arrived()) return texture.StandIn() != nullptr ? Get(*texture.StandIn(), srgb) : 0;
   auto [found, inserted] = textures_.try_emplace({&texture, srgb}, 0u);
   if (inserted) found->second = Upload(texture, srgb);
   return found->second;

@@ -1,0 +1,12 @@
+# Settings of the browser build (Emscripten). Emscripten brings its own GLFW (on the page's
+# canvas, with WebGL 2 as OpenGL ES 3) and needs no ports: everything else we use is compiled
+# from our sources and Debian's header-only libraries.
+
+# find_package(glfw3) finds Emscripten's built-in GLFW through the small package file beside
+# this one.
+set(glfw3_DIR ${CMAKE_CURRENT_LIST_DIR}/web CACHE PATH "Emscripten's GLFW" FORCE)
+
+# Resumable tasks hand over to each other (symmetric transfer), which WebAssembly does with
+# tail calls: Chrome and Edge 112, Firefox 121 and Safari 18.2 have them.
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
