@@ -10,3 +10,7 @@ set(glfw3_DIR ${CMAKE_CURRENT_LIST_DIR}/web CACHE PATH "Emscripten's GLFW" FORCE
 # tail calls: Chrome and Edge 112, Firefox 121 and Safari 18.2 have them.
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
+
+# Emscripten's optimizer at link time needs Debian's acorn (node-acorn), which node finds only
+# through NODE_PATH.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs")

@@ -33,6 +33,8 @@ constexpr const char* kDeferredManifest = "fetch-later";
 // Where the page serves those files, relative to the page.
 constexpr const char* kDeferredUrl = "resources/";
 
+// JavaScript, which clang-format would take for C++.
+// clang-format off
 // Android, iPhone and iPod, and iPadOS, which calls itself a Mac with a touch screen.
 EM_JS(int, SolarBrowserIsPhone, (), {
   var agent = navigator.userAgent || '';
@@ -46,6 +48,7 @@ EM_JS(void, SolarSetCanvasSize, (int width, int height), { Browser.setCanvasSize
 EM_JS(void, SolarTellPage, (const char* event), {
   if (Module['onSolarEvent']) Module['onSolarEvent'](UTF8ToString(event));
 });
+// clang-format on
 
 struct WebRun {
   WebRun(const Options& given, const std::string& resourcesDir)

@@ -26,6 +26,7 @@ const kTypes = {
 // Serves pageDir on 127.0.0.1 at a free port; only files inside it.
 function serve() {
   const served = [];
+  const missing = [];
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
     const file = path.join(pageDir, path.normalize(decodeURIComponent(url.pathname)));
@@ -39,6 +40,7 @@ function serve() {
     const resolved = url.pathname === '/' ? path.join(pageDir, 'index.html') : target;
     fs.readFile(resolved, (error, bytes) => {
       if (error) {
+        missing.push(url.pathname);
         response.writeHead(404).end();
         return;
       }
@@ -53,7 +55,7 @@ function serve() {
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       const address = `http://127.0.0.1:${server.address().port}/`;
-      resolve({ address, served, close: () => new Promise((done) => server.close(done)) });
+      resolve({ address, served, missing, close: () => new Promise((done) => server.close(done)) });
     });
   });
 }
@@ -96,11 +98,11 @@ async function openPage(browser, options) {
   return page;
 }
 
-// Waits until the program has drawn its first frame and the system has loaded.
-async function waitForWelcome(page, timeout = 90000) {
+// Waits until the program has shown the progress message.
+async function waitForMessage(page, text, timeout = 90000) {
   await page.waitForFunction(
-    () => window.solar && window.solar.messages().some((m) => m.endsWith('Wellcome passengers!')),
-    null, { timeout, polling: 250 });
+    (t) => window.solar && window.solar.messages().some((m) => m.endsWith(': ' + t)),
+    text, { timeout, polling: 250 });
 }
 
 // The ship's line of the state: target, position and zoom.
@@ -127,5 +129,5 @@ function screenshotPath(name) {
 }
 
 module.exports = {
-  pageDir, serve, launch, openPage, waitForWelcome, shipOf, screenPoint, screenshotPath,
+  pageDir, serve, launch, openPage, waitForMessage, shipOf, screenPoint, screenshotPath,
 };

@@ -14,6 +14,8 @@ WebTouchSource* listening = nullptr;
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
+// JavaScript, which clang-format would take for C++.
+// clang-format off
 // Capture listeners on the window run before those Emscripten's GLFW put on the canvas;
 // stopping the event there keeps a finger from also being the mouse. Touches that began
 // elsewhere (the page's messages) are left to the page.
@@ -27,7 +29,7 @@ EM_JS(void, SolarListenToTouches, (), {
     var handled = false;
     for (var i = 0; i < event.changedTouches.length; ++i) {
       var touch = event.changedTouches[i];
-      if (phase == = 0 && event.target == = canvas) ours[touch.identifier] = true;
+      if (phase === 0 && event.target === canvas) ours[touch.identifier] = true;
       if (!ours[touch.identifier]) continue;
       if (phase >= 2) delete ours[touch.identifier];
       handled = true;
@@ -51,6 +53,7 @@ EM_JS(void, SolarStopListeningToTouches, (), {
       function(type) { window.removeEventListener(type, onTouch, {capture : true}); });
   delete Module['solarTouchListener'];
 });
+// clang-format on
 
 extern "C" EMSCRIPTEN_KEEPALIVE void solar_web_touch(int phase, int fingerId, double x, double y,
                                                      double cssWidth, double cssHeight,
