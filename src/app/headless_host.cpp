@@ -42,17 +42,25 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   if (!backend.Initialize()) return 1;
   backend.SetScreenFramebuffer(context->Framebuffer());
   Runtime& runtime = session.GetRuntime();
-  runtime.render = [&backend, &runtime] { backend.RenderFrame(runtime.GetScene()); };
+  double renderMs = 0.0;
+  runtime.render = [&backend, &runtime, &renderMs] {
+    const auto start = std::chrono::steady_clock::now();
+    backend.RenderFrame(runtime.GetScene());
+    renderMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
 
   Input::Reset();
   ScriptedInputSource::Install(input.value_or(ScriptedInputSource()), runtime);
   if (!session.BuildScene()) return 2;
-  FrameTimes times, cpuTimes;
+  FrameTimes times, updateTimes, renderTimes;
   for (int frame = 0; frame < options.frames; ++frame) {
     const auto start = std::chrono::steady_clock::now();
+    renderMs = 0.0;
     runtime.Frame(options.dt);
     const std::chrono::duration<double, std::milli> cpu = std::chrono::steady_clock::now() - start;
-    cpuTimes.Add(cpu.count());
+    updateTimes.Add(cpu.count() - renderMs);
+    renderTimes.Add(renderMs);
     // Count the GPU's share too: a frame is done when its pixels are.
     context->Finish();
     const std::chrono::duration<double, std::milli> spent =
@@ -64,7 +72,8 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
     std::cerr << "solar: cannot write the screenshot " << *options.screenshot << '\n';
     return 1;
   }
-  if (options.stats) std::cout << HostSession::StatsLine(times, backend.LastFrameStats(), cpuTimes);
+  if (options.stats)
+    std::cout << HostSession::StatsLine(times, backend.LastFrameStats(), updateTimes, renderTimes);
   return session.Finish();
 }
 

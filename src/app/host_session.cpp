@@ -100,14 +100,15 @@ std::string HostSession::StateText() {
 }
 
 std::string HostSession::StatsLine(const FrameTimes& frames, const RenderStats& last,
-                                   const FrameTimes& cpu) {
+                                   const FrameTimes& update, const FrameTimes& render) {
   char line[320];
   std::snprintf(line, sizeof line,
                 "stats: frames %zu, frame time median %.2f ms, 95th percentile %.2f ms, "
-                "draw calls %llu, triangles %llu per frame, cpu median %.2f ms\n",
+                "draw calls %llu, triangles %llu per frame, update median %.2f ms, "
+                "render submit median %.2f ms\n",
                 frames.Count(), frames.Median(), frames.Percentile(95.0),
                 static_cast<unsigned long long>(last.drawCalls),
-                static_cast<unsigned long long>(last.triangles), cpu.Median());
+                static_cast<unsigned long long>(last.triangles), update.Median(), render.Median());
   return line;
 }
 

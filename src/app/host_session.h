@@ -32,10 +32,11 @@ class HostSession {
   // Called with each progress message of the system as it is shown (besides --print-messages).
   std::function<void(const std::string& line)> onMessage;
 
-  // The line --stats prints: frame times, the last frame's drawing, and the CPU time of the
-  // frame's own work (without waiting for the GPU), milliseconds.
+  // The line --stats prints: frame times, the last frame's drawing, then the CPU time of the
+  // frame's own work without waiting for the GPU, milliseconds: the update (input, behaviours,
+  // tasks) and the drawing handed to the GPU (the draw list and the GL calls).
   static std::string StatsLine(const FrameTimes& frames, const RenderStats& last,
-                               const FrameTimes& cpu);
+                               const FrameTimes& update, const FrameTimes& render);
 
   ResourceStore& Resources() { return resources_; }
   Runtime& GetRuntime() { return *runtime_; }

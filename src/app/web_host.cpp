@@ -37,9 +37,9 @@ constexpr const char* kDeferredUrl = "resources/";
 // clang-format off
 // Android, iPhone and iPod, and iPadOS, which calls itself a Mac with a touch screen.
 EM_JS(int, SolarBrowserIsPhone, (), {
-  var agent = navigator.userAgent || '';
-  if (/ Android | iPhone | iPad | iPod /.test(agent)) return 1;
-  return / Macintosh /.test(agent) && navigator.maxTouchPoints > 1 ? 1 : 0;
+  var agent = navigator.userAgent || "";
+  if (/Android|iPhone|iPad|iPod/.test(agent)) return 1;
+  return /Macintosh/.test(agent) && navigator.maxTouchPoints > 1 ? 1 : 0;
 });
 
 // Sets the canvas's drawing size and tells Emscripten's GLFW, whose window is the canvas.
@@ -64,7 +64,9 @@ struct WebRun {
   std::unique_ptr<GlfwInputSource> mouse;
   WebTouchSource touch;
   FrameTimes frameTimes;
-  FrameTimes cpuTimes;
+  FrameTimes updateTimes;
+  FrameTimes renderTimes;
+  double renderMs = 0.0;
   std::string messages;
   std::string state;
   double lastFrameStart = 0.0;
@@ -107,7 +109,7 @@ void Stop() {
   emscripten_cancel_main_loop();
   if (run->options.stats) {
     std::cout << HostSession::StatsLine(run->frameTimes, run->backend->LastFrameStats(),
-                                        run->cpuTimes);
+                                        run->updateTimes, run->renderTimes);
   }
   run->session.Finish();
   SolarTellPage("finished");
@@ -122,9 +124,11 @@ void Frame() {
                                    : static_cast<float>((start - run->lastFrameStart) / 1000.0);
   if (run->frame > 0) run->frameTimes.Add(start - run->lastFrameStart);
   run->lastFrameStart = start;
+  run->renderMs = 0.0;
   run->session.GetRuntime().Frame(run->options.dtGiven ? run->options.dt
                                                        : std::clamp(dt, 1e-4f, kLongestFrame));
-  run->cpuTimes.Add(emscripten_get_now() - start);
+  run->updateTimes.Add(emscripten_get_now() - start - run->renderMs);
+  run->renderTimes.Add(run->renderMs);
   if (++run->frame == 1) SolarTellPage("first-frame");
   if (run->options.framesGiven && run->frame >= run->options.frames) Stop();
 }
@@ -171,7 +175,11 @@ int WebHost::Run(const Options& options, const std::string& resourcesDir) {
   Runtime& runtime = run->session.GetRuntime();
   run->backend = std::make_unique<Gles3Backend>(run->session.Resources(), runtime.GetDiagnostics());
   if (!run->backend->Initialize()) return 1;
-  runtime.render = [&runtime] { run->backend->RenderFrame(runtime.GetScene()); };
+  runtime.render = [&runtime] {
+    const double start = emscripten_get_now();
+    run->backend->RenderFrame(runtime.GetScene());
+    run->renderMs = emscripten_get_now() - start;
+  };
   FollowCanvasSize(*run->window);
   Input::Reset();
   run->mouse =

@@ -22,6 +22,22 @@ const kPhone = {
     'Chrome/124.0 Mobile Safari/537.36',
 };
 
+// The browser tells the program whether it runs on a phone, from the user agent: one row per
+// kind of device, all at a phone's size with touch.
+const kDevices = [
+  { name: 'Android', phone: true, agent: kPhone.userAgent },
+  { name: 'iPhone', phone: true,
+    agent: 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_4 like Mac OS X) AppleWebKit/605.1.15 ' +
+      '(KHTML, like Gecko) Version/17.4 Mobile/15E148 Safari/604.1' },
+  // iPadOS calls itself a Mac; only its touch points tell it apart.
+  { name: 'iPadOS', phone: true, touchPoints: 5,
+    agent: 'Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 ' +
+      '(KHTML, like Gecko) Version/17.4 Safari/605.1.15' },
+  { name: 'DesktopBrowser', phone: false, touchPoints: 0,
+    agent: 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+      'Chrome/124.0 Safari/537.36' },
+];
+
 let server;
 let browser;
 
@@ -35,9 +51,12 @@ after(async () => {
   if (server) await server.close();
 });
 
-async function openScene(options, scene) {
+// The scene with the program's arguments; a seed makes where the bodies start repeatable (the
+// Moon beside the Earth rather than behind it).
+async function openScene(options, scene, args = '--seed 1') {
   const page = await support.openPage(browser, options);
-  await page.goto(`${server.address}?scene=${encodeURIComponent(scene)}`);
+  await page.goto(`${server.address}?scene=${encodeURIComponent(scene)}` +
+                  `&args=${encodeURIComponent(args)}`);
   await page.waitForFunction(() => window.solar && (window.solar.firstFrameMs !== null ||
                                                      window.solar.problem !== null),
                              null, { timeout: 60000 });
@@ -67,6 +86,18 @@ function turnedDegrees(shipBefore, targetBefore, shipAfter, targetAfter) {
   return Math.acos(Math.max(-1, Math.min(1, dot / (length(a) * length(b))))) * 180 / Math.PI;
 }
 
+// Waits until the program has run this many more frames.
+async function waitFrames(page, count) {
+  const frameOf = async () => Number(/ frame=(\d+)/.exec(
+    await page.evaluate(() => window.solar.state()))[1]);
+  const until = (await frameOf()) + count;
+  const deadline = Date.now() + 30000;
+  while (await frameOf() < until) {
+    assert.ok(Date.now() < deadline, `${count} frames did not pass in 30 s`);
+    await page.waitForTimeout(100);
+  }
+}
+
 async function waitForShip(page, predicate, what) {
   const deadline = Date.now() + 15000;
   let last = null;
@@ -76,6 +107,19 @@ async function waitForShip(page, predicate, what) {
     await page.waitForTimeout(200);
   }
   assert.fail(`${what}; the ship is ${JSON.stringify(last)}`);
+}
+
+// The named object's point once it has stopped moving on the screen (the ship may still be
+// flying, slowly on a busy machine).
+async function stillPoint(page, name) {
+  let last = await support.screenPoint(page, name);
+  for (let i = 0; i < 40; ++i) {
+    await page.waitForTimeout(250);
+    const now = await support.screenPoint(page, name);
+    if (last && now && Math.hypot(now.x - last.x, now.y - last.y) < 1) return now;
+    last = now;
+  }
+  assert.fail(`${name} does not hold still on the screen: ${JSON.stringify(last)}`);
 }
 
 async function orbitCheck(page, target, drag) {
@@ -103,6 +147,40 @@ describe('the page', { concurrency: true }, () => {
     }
   });
 
+  describe('phones are told from other devices', { concurrency: false }, () => {
+    // Phones lay the explorer out with larger controls, for fingers: the toolbar's buttons
+    // hang from the top, so their centres sit lower than those of a desktop browser of the
+    // same size (64 reference pixels high rather than 44, under a taller label line).
+    async function buttonCentreY(row) {
+      const page = await support.openPage(browser, { ...kPhone, deviceScaleFactor: 1,
+                                                     userAgent: row.agent });
+      if (row.touchPoints !== undefined) {
+        await page.addInitScript((points) => {
+          Object.defineProperty(navigator, 'maxTouchPoints', { get: () => points });
+        }, row.touchPoints);
+      }
+      await page.goto(`${server.address}?scene=Solar/Scenes/Main`);
+      await page.waitForFunction(() => window.solar && window.solar.firstFrameMs !== null,
+                                 null, { timeout: 60000 });
+      const point = await page.evaluate(() => window.solar.screenPoint('FreeFlightButton'));
+      await page.context().close();
+      assert.ok(point, 'no free flight button on the screen');
+      return point.y;
+    }
+    const kDesktopRow = kDevices.find((row) => !row.phone);
+    let desktopY;
+    before(async () => {
+      desktopY = await buttonCentreY(kDesktopRow);
+    });
+    for (const row of kDevices.filter((r) => r !== kDesktopRow)) {
+      test(row.name, async () => {
+        const y = await buttonCentreY(row);
+        assert.equal(y > desktopY * 1.2, row.phone,
+                     `button centre at ${y} px, ${desktopY} px in a desktop browser`);
+      });
+    }
+  });
+
   describe('the explorer on a desktop', { concurrency: false }, () => {
     let page;
     before(async () => {
@@ -121,9 +199,14 @@ describe('the page', { concurrency: true }, () => {
     });
 
     test('a click on the Moon flies there', async () => {
-      const moon = await support.screenPoint(page, 'Moon');
-      assert.ok(moon, 'the Moon is not on the screen');
-      await page.mouse.click(moon.x, moon.y);
+      const moon = await stillPoint(page, 'Moon');
+      // As a hand does: onto the Moon first, then, some frames later (a busy machine draws
+      // slowly), press and release without moving.
+      await page.mouse.move(moon.x, moon.y);
+      await waitFrames(page, 3);
+      await page.mouse.down();
+      await waitFrames(page, 2);
+      await page.mouse.up();
       await waitForShip(page, (s) => s.target === 'Moon', 'the ship did not take the Moon');
       assert.deepEqual(page.problems, []);
     });
@@ -183,14 +266,17 @@ describe('the page', { concurrency: true }, () => {
       await waitForShip(page, (s) => s.free, 'the tap did not switch free flight on');
       await page.touchscreen.tap(button.x, button.y);
       await waitForShip(page, (s) => !s.free, 'the second tap did not switch it off');
-      // The ship flies back onto its orbit.
-      await page.waitForTimeout(1500);
+      // Leaving free flight flies the ship back to its target for a second, during which a
+      // tap on another body does not take.
+      await waitFrames(page, 90);
     });
 
     test('a tap on the Moon flies there', async () => {
-      const moon = await support.screenPoint(page, 'Moon');
-      assert.ok(moon, 'the Moon is not on the screen');
-      await page.touchscreen.tap(moon.x, moon.y);
+      const moon = await stillPoint(page, 'Moon');
+      // A finger rests on the glass for some frames.
+      await touch('touchStart', fingers([moon.x, moon.y]));
+      await waitFrames(page, 2);
+      await touch('touchEnd', []);
       await waitForShip(page, (s) => s.target === 'Moon', 'the ship did not take the Moon');
       assert.deepEqual(page.problems, []);
     });
