@@ -8,6 +8,7 @@
 // does part of its drawing in those calls, Chromium only queues them for its GPU process).
 'use strict';
 
+const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const support = require('../web/tests/support.js');
@@ -63,9 +64,12 @@ async function runWeb() {
     console.log(`${what} per frame, median of ${frames} frames: native ${n.toFixed(2)} ms, ` +
                 `web ${w.toFixed(2)} ms, web/native ${(w / n).toFixed(2)}`);
   }
-  console.log(`first download ${(web.downloadBytes / 1e6).toFixed(2)} MB (code and first ` +
-              `resources), first frame drawn ${Math.round(web.firstFrameMs)} ms after the page ` +
-              'was opened');
+  const plan = JSON.parse(fs.readFileSync(path.join(support.pageDir, 'download.json')));
+  const firstBytes = Object.values(plan.files).reduce((sum, bytes) => sum + bytes, 0);
+  console.log(`first download ${(firstBytes / 1e6).toFixed(2)} MB (the page, the code and the ` +
+              `first resources; ${(web.downloadBytes / 1e6).toFixed(2)} MB of it behind the ` +
+              `progress bar), first frame drawn ${Math.round(web.firstFrameMs)} ms after the ` +
+              'page was opened');
 })().catch((error) => {
   console.error(error);
   process.exit(1);

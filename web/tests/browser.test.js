@@ -196,6 +196,10 @@ describe('the page', { concurrency: true }, () => {
       await page.screenshot({ path: support.screenshotPath('desktop-explorer.png') });
       assert.equal((await ship(page)).target, 'Earth');
       assert.ok(await page.evaluate(() => window.solar.downloadBytes) > 0);
+      // The higher texture levels came afterwards, as they were drawn, and all of them arrived.
+      const later = server.served.filter((file) => file.path.startsWith('/resources/Texture/'));
+      assert.ok(later.length > 0, 'no texture was fetched after the start');
+      assert.deepEqual(server.missing.filter((p) => p.startsWith('/resources/')), []);
     });
 
     test('a click on the Moon flies there', async () => {
