@@ -152,7 +152,7 @@ Task SolarSystemHandler::DestroyAllObject(SceneObject*) {
   co_yield NextFrame{};
 }
 
-void SolarSystemHandler::GenerateFile(const std::string& fileName) {
+FileWriteResult SolarSystemHandler::GenerateFile(const std::string& fileName) {
   GenerateToFile = false;
   std::string dump;
   for (PlanetHandler* body : GetSceneObject().GetComponentsInChildren<PlanetHandler>()) {
@@ -161,6 +161,7 @@ void SolarSystemHandler::GenerateFile(const std::string& fileName) {
   }
   const FileWriteResult written = FileSystem::AppendAllText(fileName, dump);
   if (!written.ok) LogOut("Could not write " + fileName + ": " + written.error);
+  return written;
 }
 
 void SolarSystemHandler::AddToParents(ParentMap& parents, SceneObject& object,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/object_handler.h"
+#include "platform/app/file_system.h"
 #include "platform/core/ref.h"
 #include "platform/core/task.h"
 #include "platform/ui/ui_text.h"
@@ -71,8 +72,8 @@ class SolarSystemHandler : public ObjectHandler {
   Task GeneratePlanets(std::string unused);
   // Runs the loading task to its end, waits one more frame. Removes nothing.
   Task DestroyAllObject(SceneObject* unused);
-  // Appends every active body's record to the file.
-  void GenerateFile(const std::string& fileName);
+  // Appends every active body's record to the file; says whether it was written.
+  FileWriteResult GenerateFile(const std::string& fileName);
   // Shows a progress message on TextObject, when there is one.
   void LogOut(std::string_view text);
 
