@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -100,8 +101,12 @@ class SolarSystemHandler : public ObjectHandler {
   Task ResetAllObject();
   std::pair<Ref<SceneObject>, Ref<PlanetHandler>> CreateRecord();
 
+  // The names the distance pass has laid out so far.
+  struct LayoutWalk {
+    std::unordered_set<std::string> visited;
+  };
   void RecalculateCustomData();
-  float RecursGetDistant(const std::string& name, int depth);
+  float RecursGetDistant(const std::string& name, LayoutWalk& walk);
   float sqrt3radius(float value) const;
   float sqrt3distant(float value) const;
 
