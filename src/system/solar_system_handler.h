@@ -100,6 +100,9 @@ class SolarSystemHandler : public ObjectHandler {
   std::pair<Ref<SceneObject>, Ref<PlanetHandler>> CreateRecord();
 
   void RecalculateCustomData();
+  // Gives each ring system and cloud layer its planet's compressed radius times their real
+  // ratio.
+  void KeepLayersInProportion();
   float RecursGetDistant(const std::string& name, int depth);
   float sqrt3radius(float value) const;
   float sqrt3distant(float value) const;

@@ -124,7 +124,7 @@ class Writer {
       if (const Body* body = Find(name)) {
         text += Emit(BodyRecord(*body));
         for (const Body& moon : all_) {
-          if (moon.parent == name) text += Emit(BodyRecord(moon));
+          if (moon.parent == name && moon.kind == "moon") text += Emit(BodyRecord(moon));
         }
         for (Record& layer : Layers(*body)) text += Emit(layer);
       } else {
