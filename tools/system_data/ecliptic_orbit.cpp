@@ -64,6 +64,7 @@ EclipticOrbit EclipticOrbit::FromElements(const TsvTable::Row& elements, double 
   EclipticOrbit orbit;
   orbit.normal = PlaneNormal(inclination, node);
   orbit.direction = NodeLine(node).Turned(orbit.normal, latitudeArgument);
+  orbit.distanceRatio = 1.0 - e * std::cos(eccentric);
   return orbit;
 }
 
@@ -77,11 +78,10 @@ EclipticOrbit EclipticOrbit::Lunar(double inclinationDegrees, double t) {
   const double node = 125.0445479 - 1934.1362891 * t;
   auto sinDeg = [](double degrees) { return std::sin(degrees * kDegree); };
   // The largest periodic terms: they bring the direction within about 0.1 degree.
-  const double longitude =
-      meanLongitude + 6.288774 * sinDeg(moonAnomaly) +
-      1.274027 * sinDeg(2 * elongation - moonAnomaly) + 0.658314 * sinDeg(2 * elongation) +
-      0.213618 * sinDeg(2 * moonAnomaly) - 0.185116 * sinDeg(sunAnomaly) -
-      0.114332 * sinDeg(2 * latitudeArgument);
+  const double longitude = meanLongitude + 6.288774 * sinDeg(moonAnomaly) +
+                           1.274027 * sinDeg(2 * elongation - moonAnomaly) +
+                           0.658314 * sinDeg(2 * elongation) + 0.213618 * sinDeg(2 * moonAnomaly) -
+                           0.185116 * sinDeg(sunAnomaly) - 0.114332 * sinDeg(2 * latitudeArgument);
   const double latitude = 5.128122 * sinDeg(latitudeArgument) +
                           0.280602 * sinDeg(moonAnomaly + latitudeArgument) +
                           0.277693 * sinDeg(moonAnomaly - latitudeArgument) +

@@ -10,6 +10,9 @@ namespace solar::skydata {
 struct EclipticOrbit {
   SkyVector normal;     // unit; the body goes round it counter-clockwise seen from its tip
   SkyVector direction;  // unit, in the plane: from the parent towards the body at the epoch
+  // The distance from the parent at the epoch over the semi-major axis: the circle through the
+  // body's true place keeps its true direction as seen from the other planets too.
+  double distanceRatio = 1.0;
 
   // Where the body heads at the epoch: square to the direction, in the plane.
   SkyVector Heading() const { return normal.Cross(direction); }

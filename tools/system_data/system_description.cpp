@@ -24,15 +24,26 @@ constexpr double kCloudSiderealDays = 1.2;
 constexpr SkyVector kEclipticNorth{0.0, 0.0, 1.0};
 
 // Columns each table must have.
-const std::vector<std::string> kBodyColumns = {
-    "name", "kind", "parent", "mean_radius_km", "semi_major_axis_km", "orbital_period_days",
-    "rotation_period_days", "axial_tilt_deg", "orbital_inclination_deg"};
-const std::vector<std::string> kOrbitColumns = {
-    "name", "e", "i_deg", "node_deg", "long_perihelion_deg", "mean_longitude_deg",
-    "mean_longitude_rate_arcsec_per_century"};
+const std::vector<std::string> kBodyColumns = {"name",
+                                               "kind",
+                                               "parent",
+                                               "mean_radius_km",
+                                               "semi_major_axis_km",
+                                               "orbital_period_days",
+                                               "rotation_period_days",
+                                               "axial_tilt_deg",
+                                               "orbital_inclination_deg"};
+const std::vector<std::string> kOrbitColumns = {"name",
+                                                "e",
+                                                "i_deg",
+                                                "node_deg",
+                                                "long_perihelion_deg",
+                                                "mean_longitude_deg",
+                                                "mean_longitude_rate_arcsec_per_century"};
 const std::vector<std::string> kPoleColumns = {"name", "pole_ra_deg", "pole_dec_deg"};
-const std::vector<std::string> kRingColumns = {"system", "feature", "kind", "inner_radius_km",
-                                               "outer_radius_km", "inner_au", "outer_au", "value"};
+const std::vector<std::string> kRingColumns = {
+    "system",          "feature",  "kind",     "inner_radius_km",
+    "outer_radius_km", "inner_au", "outer_au", "value"};
 
 // How the explorer draws an asteroid belt: the table gives only its edges.
 struct BeltLook {
@@ -171,7 +182,8 @@ class Writer {
     // A map's north is the pole on the ecliptic's north side; a body that turns clockwise seen
     // from above it has a negative period, its retrograde spin written once.
     body.north = body.spin.z < 0.0 ? -body.spin : body.spin;
-    body.rotationDays = std::abs(body.rotationDays) * (body.spin.Dot(body.north) < 0.0 ? -1.0 : 1.0);
+    body.rotationDays =
+        std::abs(body.rotationDays) * (body.spin.Dot(body.north) < 0.0 ? -1.0 : 1.0);
     all_.push_back(body);
   }
 
@@ -215,7 +227,8 @@ class Writer {
     std::vector<std::pair<double, std::string>> family;
     for (const Body& body : all_) {
       if (body.kind == "star") family.emplace_back(-1.0, body.name);
-      if (body.parent == "Sun") family.emplace_back(Cell(body.row, "semi_major_axis_km"), body.name);
+      if (body.parent == "Sun")
+        family.emplace_back(Cell(body.row, "semi_major_axis_km"), body.name);
     }
     for (const BeltLook& look : kBelts) {
       if (const TsvTable::Row* belt = BeltRow(look.feature)) {
@@ -267,13 +280,17 @@ class Writer {
     record.Add("Category", Category(body));
     record.Add("Radius", Number(Cell(body.row, "mean_radius_km") / kKilometresPerUnit));
     const bool orbits = Find(body.parent) != nullptr;
-    AddTurn(record, body.facesParent
-                        ? BodyOrientation::FacingParent(body.north, body.orbit.direction)
-                        : BodyOrientation::Spinning(body.north, body.rotationDays,
-                                                    body.orbit.normal,
-                                                    orbits ? body.periodDays : 0.0));
-    if (orbits) AddOrbit(record, body, Cell(body.row, "semi_major_axis_km"));
-    record.Add("MaterialName", body.kind == "star" ? "Star" : body.name == "Earth" ? "Earth" : "Planet");
+    AddTurn(record,
+            body.facesParent
+                ? BodyOrientation::FacingParent(body.north, body.orbit.direction)
+                : BodyOrientation::Spinning(body.north, body.rotationDays, body.orbit.normal,
+                                            orbits ? body.periodDays : 0.0));
+    if (orbits) {
+      AddOrbit(record, body, Cell(body.row, "semi_major_axis_km") * body.orbit.distanceRatio);
+    }
+    record.Add("MaterialName", body.kind == "star"    ? "Star"
+                               : body.name == "Earth" ? "Earth"
+                                                      : "Planet");
     if (orbits) AddPlane(record, body);
     if (body.kind == "star") {
       record.Add("DefaultMaterialName", "MaterialDefault");
@@ -376,9 +393,9 @@ class Writer {
   std::vector<Body> all_;
 };
 
-std::optional<std::vector<TsvTable>> ReadChecked(
-    const std::filesystem::path& path, const std::vector<std::vector<std::string>>& needs,
-    std::string& error) {
+std::optional<std::vector<TsvTable>> ReadChecked(const std::filesystem::path& path,
+                                                 const std::vector<std::vector<std::string>>& needs,
+                                                 std::string& error) {
   auto tables = TsvTable::ReadAll(path);
   if (!tables) {
     error = "cannot read " + path.string();
@@ -386,8 +403,8 @@ std::optional<std::vector<TsvTable>> ReadChecked(
   }
   for (const auto& need : needs) {
     if (Table(*tables, need) == nullptr) {
-      error = path.string() + " has no table with the columns " + need.front() + " ... " +
-              need.back();
+      error =
+          path.string() + " has no table with the columns " + need.front() + " ... " + need.back();
       return std::nullopt;
     }
   }
