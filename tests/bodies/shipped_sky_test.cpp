@@ -9,8 +9,11 @@
 
 #include "bodies/planet_handler.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/math/quat.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/explorer_readout.h"
 #include "scenes/main_scene.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -212,6 +215,35 @@ INSTANTIATE_TEST_SUITE_P(Modes, RingSizeTest, ::testing::Values(Modes::Realistic
                          [](const auto& row) {
                            return std::string(row.param == Modes::Smart ? "Smart" : "Realistic");
                          });
+
+TEST_F(ShippedSkyTest, AtTheTimeSlidersTopTheEarthGoesRoundTheSunInTenSeconds) {
+  Load(Modes::Smart);
+  SceneObject* slider = world.GetScene().Find("TimeSlider");
+  ASSERT_NE(slider, nullptr);
+  const ScreenRect track = slider->GetComponent<UiRect>()->ScreenRectangle();
+  const std::string at =
+      std::to_string(track.x + track.width - 1.0f) + " " + std::to_string(track.Center().y);
+  // The frames count on from the load.
+  const auto frame = Time::FrameCount() + 1;
+  world.SetInput(std::to_string(frame) + " move " + at + "\n" + std::to_string(frame + 1) +
+                 " down\n" + std::to_string(frame + 2) + " up\n");
+  world.Step(3);
+  auto angle = [&] {
+    const Vec3 offset = Position("Earth") - Position("Sun");
+    return std::atan2(offset.z, offset.x) / kDeg;
+  };
+  const double start = angle();
+  const auto& readout = *world.GetScene().Find("Canvas")->GetComponent<ExplorerReadout>();
+  const double startSeconds = readout.SimulatedSeconds();
+  world.Step(300);
+  EXPECT_NEAR(std::abs(std::remainder(angle() - start, 360.0)), 180.0, 5.0) << "after 5 s";
+  world.Step(300);
+  EXPECT_NEAR(std::remainder(angle() - start, 360.0), 0.0, 5.0) << "after 10 s";
+  // The readout beside the slider has followed the clock: a year on.
+  EXPECT_NEAR((readout.SimulatedSeconds() - startSeconds) / 86400.0, 365.256, 0.5);
+  EXPECT_EQ(world.GetScene().Find("Date")->GetComponent<UiText>()->Text(),
+            ExplorerReadout::DateText(readout.SimulatedSeconds()));
+}
 
 // Mean elements at J2000 and the mean longitude's rate (JPL's approximate planetary positions).
 struct Elements {
