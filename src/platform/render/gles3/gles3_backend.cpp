@@ -32,6 +32,8 @@ constexpr size_t kFloatsPerDot = 8;
 // Brightness of a dot seen from its night side, as a part of its daylight: a small planet
 // between the viewer and the star still shows.
 constexpr float kDotNightFloor = 0.3f;
+// Mean of the cosine of the light's angle over a sphere's disc seen from the light.
+constexpr float kLitDiscMean = 2.0f / 3.0f;
 // Pulls transparent surfaces a few depth steps towards the viewer, so that a cloud layer a
 // hair above its planet wins over the ground where the depth buffer cannot tell them apart.
 constexpr float kTransparentDepthSlope = -1.0f;
@@ -331,7 +333,10 @@ void Gles3Backend::UploadBatch(const Pass& pass, const DrawList::Batch& batch, f
       // A point under one pixel fades with the part of the pixel the rock covers; above, it is
       // a disc as wide as the rock.
       const float diameter = std::max(2.0f * pixels, 1.0f);
-      const float coverage = std::min(std::numbers::pi_v<float> * pixels * pixels, 1.0f);
+      // A lit rock's disc is, on average, two thirds as bright as its brightest point, which
+      // is the brightness the point is given.
+      const float coverage =
+          std::min(std::numbers::pi_v<float> * pixels * pixels, 1.0f) * kLitDiscMean;
       AddDot(pass, *batch.material, centre, diameter * dotScale, coverage);
       choice_[i] = kDot;
     } else {
