@@ -22,7 +22,8 @@ void MoveCamera::Start() {
 void MoveCamera::Update() {
   if (MovementState != MovementStates::Joystick) return;
   const VirtualJoystick* joystick = Joystick.Get();
-  if (joystick == nullptr) return;
+  // A hidden joystick is not being pushed, whatever it last read.
+  if (joystick == nullptr || !joystick->IsActiveAndEnabled()) return;
   const Vec2 input = joystick->InputVector();
   if (input.x == 0.0f && input.y == 0.0f) return;
   angleVector2.x += input.x * rotateSpeed;
