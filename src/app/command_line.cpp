@@ -23,7 +23,7 @@ const char* CommandLine::Usage() {
          "             [--headless [--frames N] [--dt S] [--size WxH] [--screenshot FILE.png]\n"
          "                         [--input FILE]]\n"
          "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
-         "             [--print-screen NAME] [--stats]\n"
+         "             [--print-screen NAME] [--stats] [--prefs FILE]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
 }
@@ -60,6 +60,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
          return std::nullopt;
        }},
       {"--check-data", text(options.checkData)},
+      {"--prefs", text(options.prefs)},
       {"--seed",
        [&](const std::string& v) -> std::optional<std::string> {
          options.seed = ParseNumber<uint32_t>(v);

@@ -41,6 +41,8 @@ struct Options {
   // A file of input events replayed by frame in a headless run.
   std::optional<std::string> input;
   std::optional<std::string> checkData;
+  // Where the stored preferences live instead of the user's configuration folder.
+  std::optional<std::string> prefs;
   bool help = false;
 };
 

@@ -64,7 +64,7 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   ScriptedInputSource::Install(input.value_or(ScriptedInputSource()), runtime);
   if (!session.BuildScene()) return 2;
   FrameTimes times;
-  for (int frame = 0; frame < options.frames; ++frame) {
+  for (int frame = 0; frame < options.frames && !runtime.QuitRequested(); ++frame) {
     const auto start = std::chrono::steady_clock::now();
     runtime.Frame(options.dt);
     // Count the GPU's share too: a frame is done when its pixels are.

@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "app/state_report.h"
+#include "platform/app/file_preferences_backend.h"
 #include "platform/app/file_system.h"
+#include "platform/app/preferences.h"
 #include "platform/app/scene_registry.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -40,6 +42,25 @@ HostSession::HostSession(const Options& options, const std::string& resourcesDir
   runtime_->GetDiagnostics().onReport = [](const Diagnostic& d) {
     std::cerr << "solar: " << d.message << " [" << d.id << "]\n";
   };
+  OpenPreferences();
+  runtime_->endFrame = [] { Preferences::Save(); };
+}
+
+HostSession::~HostSession() {
+  Preferences::Close();
+}
+
+void HostSession::OpenPreferences() {
+  std::optional<std::string> path =
+      options_->prefs ? options_->prefs : FilePreferencesBackend::DefaultPath();
+  if (!path) {
+    runtime_->GetDiagnostics().Report(
+        "prefs-unwritable",
+        "neither XDG_CONFIG_HOME nor HOME is set: preferences are kept for this run only");
+    Preferences::Open(nullptr, &runtime_->GetDiagnostics());
+    return;
+  }
+  Preferences::Open(std::make_unique<FilePreferencesBackend>(*path), &runtime_->GetDiagnostics());
 }
 
 bool HostSession::BuildScene() {
@@ -81,6 +102,7 @@ int HostSession::Finish() {
     StateReport::Print(*system, std::cout, FindShip(runtime_->GetScene()));
   }
   if (options_->printScreen) PrintScreenPoint(*options_->printScreen);
+  Preferences::Save();
   std::cout.flush();
   return 0;
 }

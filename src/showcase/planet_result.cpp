@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/app/application.h"
+#include "platform/app/preferences.h"
+#include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
-#include "showcase/pending_platform.h"
 #include "showcase/planet_rotation.h"
+#include "showcase/planet_table.h"
 
 namespace solar {
 namespace {
@@ -76,14 +79,15 @@ void PlanetResult::InfoPanel(bool show, SceneObject* tmp_obj) {
       return;
     }
     const std::string& name = tmp_obj->Name();
-    const auto* entry = PendingPlatform::FindPlanet(name);
+    const PlanetEntry* entry = PlanetTable::ByName(name);
     if (info_title) info_title->SetText(entry != nullptr ? Capitals(name) : "");
-    if (info_text) info_text->SetText(entry != nullptr ? entry->description : "");
+    if (info_text) info_text->SetText(entry != nullptr ? entry->description : std::string_view());
     if (info_img) {
-      info_img->overrideSprite = entry != nullptr ? info_sprite_list[entry->index] : texture_empty;
+      info_img->overrideSprite =
+          entry != nullptr ? info_sprite_list[static_cast<size_t>(entry->index)] : texture_empty;
     }
     if (entry != nullptr) {
-      url = encyclopediaAddress + entry->articlePath;
+      url = encyclopediaAddress + std::string(entry->articlePath);
       if (link_text) link_text->SetText(url);
     } else {
       url.clear();
@@ -92,7 +96,7 @@ void PlanetResult::InfoPanel(bool show, SceneObject* tmp_obj) {
     return;
   }
   touch_obj = nullptr;
-  if (PendingPlatform::GetInt(kPauseKey) == kPlaying) SetSpinning(tmp_obj, true);
+  if (Preferences::GetInt(kPauseKey) == kPlaying) SetSpinning(tmp_obj, true);
   url.clear();
   for (const Ref<UiText>& text : {link_text, info_title, info_text}) {
     if (UiText* t = text.Get()) t->SetText("");
@@ -116,7 +120,7 @@ void PlanetResult::ClickToPause() {
   for (const Ref<Transform>& planet : planets) {
     if (Transform* t = planet.Get()) SetSpinning(&t->GetSceneObject(), false);
   }
-  PendingPlatform::SetInt(kPauseKey, kPaused);
+  Preferences::SetInt(kPauseKey, kPaused);
 }
 
 void PlanetResult::ClickToPlay() {
@@ -127,11 +131,11 @@ void PlanetResult::ClickToPlay() {
   for (const Ref<Transform>& planet : planets) {
     if (Transform* t = planet.Get()) SetSpinning(&t->GetSceneObject(), true);
   }
-  PendingPlatform::SetInt(kPauseKey, kPlaying);
+  Preferences::SetInt(kPauseKey, kPlaying);
 }
 
 void PlanetResult::BackToMain() {
-  PendingPlatform::LoadScene(GetScene(), "Solar/Scenes/Login");
+  Application::LoadScene(GetScene().GetRuntime(), kMenuScene);
 }
 
 void PlanetResult::SetSpinning(SceneObject* planet, bool spinning) {

@@ -63,6 +63,7 @@ class PlanetResult final : public Behaviour {
   const std::string& Url() const { return url; }
 
   static constexpr const char* kPauseKey = "pause_button";
+  static constexpr const char* kMenuScene = "Solar/Scenes/Login";
   static constexpr int kPlaying = 1;
   static constexpr int kPaused = 2;
 

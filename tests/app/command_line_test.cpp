@@ -64,6 +64,7 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.screenshot, expected.screenshot);
   EXPECT_EQ(actual.stats, expected.stats);
   EXPECT_EQ(actual.view, expected.view);
+  EXPECT_EQ(actual.prefs, expected.prefs);
 }
 
 class OptionTest : public ::testing::TestWithParam<OptionRow> {};
@@ -122,6 +123,7 @@ const OptionRow kOptionRows[] = {
     {"stats", {"--stats"}, [](Options& o) { o.stats = true; }},
     {"view", {"--view", "Saturn Rings"}, [](Options& o) { o.view = "Saturn Rings"; }},
     {"help_short", {"-h"}, [](Options& o) { o.help = true; }},
+    {"prefs", {"--prefs", "p.txt"}, [](Options& o) { o.prefs = "p.txt"; }},
     {"all_together",
      {"--headless", "--frames", "5", "--dt", "0.25", "--seed", "7", "--print-state", "--data",
       "d.txt", "--print-messages", "--dump", "o.txt", "--resources", "r", "--scene", "S"},

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/preferences.h"
+#include "platform/app/scene_registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
@@ -13,7 +15,6 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "showcase/move_camera.h"
-#include "showcase/pending_platform.h"
 #include "showcase/planet_result.h"
 #include "showcase/planet_rotation.h"
 #include "support/scoped_phone.h"
@@ -45,13 +46,16 @@ class ResultSceneTest : public ::testing::Test {
   explicit ResultSceneTest(int pictures = 8) {
     const testing::StoreFixture store(world.Dir().Path());
     for (int i = 0; i < pictures; ++i) store.AddTexture("Portrait-" + kPlanets[i]);
-    PendingPlatform::SetInt(PlanetResult::kPauseKey, PlanetResult::kPlaying);
+    Preferences::Reset();
+    Preferences::SetInt(PlanetResult::kPauseKey, PlanetResult::kPlaying);
     ResultScene::Build(world.GetScene());
     result = FindIn(world.GetScene(), "PlanetResult").GetComponent<PlanetResult>();
     world.Step(2);
   }
 
   // Hidden objects too (a closed panel), unlike the scene's own Find.
+  ~ResultSceneTest() override { Preferences::Reset(); }
+
   SceneObject& Find(const std::string& name) { return FindIn(world.GetScene(), name); }
 
   // Runs the input lines, each "+N event" N frames from now, and steps past the last.
@@ -171,12 +175,12 @@ TEST_F(ResultSceneTest, PauseAndPlaySwitchTheButtonsAndTheStoredChoice) {
   EXPECT_TRUE(Shown("PlayButton"));
   EXPECT_FALSE(Shown("PauseButton"));
   Click("PlayButton");
-  EXPECT_EQ(PendingPlatform::GetInt(PlanetResult::kPauseKey), PlanetResult::kPaused);
+  EXPECT_EQ(Preferences::GetInt(PlanetResult::kPauseKey), PlanetResult::kPaused);
   EXPECT_TRUE(Shown("PauseButton"));
   EXPECT_FALSE(Shown("PlayButton"));
   for (const std::string& planet : kPlanets) EXPECT_FALSE(Moves(planet)) << planet;
   Click("PauseButton");
-  EXPECT_EQ(PendingPlatform::GetInt(PlanetResult::kPauseKey), PlanetResult::kPlaying);
+  EXPECT_EQ(Preferences::GetInt(PlanetResult::kPauseKey), PlanetResult::kPlaying);
   EXPECT_TRUE(Shown("PlayButton"));
   EXPECT_FALSE(Shown("PauseButton"));
 }
@@ -217,6 +221,19 @@ TEST_F(ResultSceneTest, APressOnTheJoystickTurnsTheViewAndOpensNoPanelBehindIt) 
       camera.ScreenToWorldPoint({640.0f, 360.0f, 30.0f}));
   Play({"+1 move 640 360", "+2 down", "+3 up"});
   EXPECT_EQ(result->TouchObj(), &Find("Saturn"));
+}
+
+TEST_F(ResultSceneTest, TheMenuButtonLoadsTheStartMenuInPlaceOfTheShowcase) {
+  // A stand-in for the start menu, so that the switch is seen apart from the menu's content.
+  const SceneRegistry::Builder* real = SceneRegistry::Find(PlanetResult::kMenuScene);
+  const SceneRegistry::Builder before = real != nullptr ? *real : nullptr;
+  SceneRegistry::Register(PlanetResult::kMenuScene,
+                          [](Scene& scene) { scene.CreateObject("StartMenu"); });
+  Click("BackButton");
+  if (before) SceneRegistry::Register(PlanetResult::kMenuScene, before);
+  EXPECT_NE(world.GetScene().Find("StartMenu"), nullptr);
+  EXPECT_EQ(world.GetScene().Find("PlanetResult"), nullptr);
+  EXPECT_EQ(world.GetScene().Find("Saturn"), nullptr);
 }
 
 // The showcase with one picture missing: its panel cannot show.
