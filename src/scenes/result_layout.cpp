@@ -32,7 +32,7 @@ ResultLayout::Metrics ResultLayout::MetricsFor(bool phone) {
   if (phone) {
     return {20.0f, 24.0f, 34.0f, 190.0f, 76.0f, 250.0f, 104.0f, 0.0f, 230.0f, 54.0f, 31.0f, 26.0f};
   }
-  return {16.0f, 20.0f, 22.0f, 130.0f, 44.0f, 150.0f, 62.0f, 440.0f, 230.0f, 36.0f, 20.0f, 17.0f};
+  return {16.0f, 20.0f, 22.0f, 130.0f, 44.0f, 150.0f, 62.0f, 440.0f, 280.0f, 36.0f, 20.0f, 17.0f};
 }
 
 bool ResultLayout::ScreenIsPortrait() {
@@ -65,6 +65,7 @@ void ResultLayout::Update() {
   // The sheet covers the joystick on a tall screen; a knob showing through it would only
   // distract.
   Show(joystick, !(portrait && panelOpen));
+  FollowPanel(panelOpen);
 }
 
 void ResultLayout::Apply(bool portrait) {
@@ -225,8 +226,33 @@ void ResultLayout::FrameSystem(bool portrait) {
   const float distance =
       OverviewCamera::DiscFramingDistance(radius, elevation, cameraFieldOfView, aspect);
   const float e = elevation * 3.14159265f / 180.0f;
-  rig->SetLocalPosition(Vec3{0.0f, std::sin(e), -std::cos(e)} * distance);
+  rigHome_ = Vec3{0.0f, std::sin(e), -std::cos(e)} * distance;
+  framedDistance_ = distance;
   rig->SetLocalRotation(Quat::Euler(elevation, 0.0f, 0.0f));
+  rig->SetLocalPosition(rigHome_ + rig->Right() * slide_.x + rig->Up() * slide_.y);
+}
+
+void ResultLayout::FollowPanel(bool open) {
+  Transform* rig = cameraRig.Get();
+  if (rig == nullptr) return;
+  Vec2 target;
+  const UiRect* p = panel.Get();
+  if (open && p != nullptr && Screen::Height() > 0) {
+    // Half the panel's extent, in world units at the framed distance: the middle of the free
+    // part of the screen lies that far from the screen's middle.
+    const ScreenRect r = p->ScreenRectangle();
+    const float worldPerPixel = 2.0f * framedDistance_ *
+                                std::tan(0.5f * cameraFieldOfView * 3.14159265f / 180.0f) /
+                                static_cast<float>(Screen::Height());
+    target = portrait_
+                 ? Vec2{0.0f, -0.5f * (r.y + r.height) * worldPerPixel}
+                 : Vec2{0.5f * (static_cast<float>(Screen::Width()) - r.x) * worldPerPixel, 0.0f};
+  }
+  // A short glide, most of the way in a quarter of a second.
+  constexpr float kGlidePerFrame = 0.15f;
+  const Vec2 next = slide_ + (target - slide_) * kGlidePerFrame;
+  slide_ = (target - next).SqrLength() < 1e-6f ? target : next;
+  rig->SetLocalPosition(rigHome_ + rig->Right() * slide_.x + rig->Up() * slide_.y);
 }
 
 }  // namespace solar

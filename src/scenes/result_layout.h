@@ -4,6 +4,8 @@
 #include "platform/core/ref.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/math/vec2.h"
+#include "platform/math/vec3.h"
 #include "platform/ui/ui_rect.h"
 
 namespace solar {
@@ -66,11 +68,19 @@ class ResultLayout final : public Behaviour {
   void PlacePanelAtSide();
   void PlacePanelAsSheet();
   void FrameSystem(bool portrait);
+  // While the panel is open the view slides (up on a tall screen, left on a wide one), so that
+  // the planets stay in the part of the screen the panel leaves free.
+  void FollowPanel(bool open);
 
   bool applied_ = false;
   bool portrait_ = false;
   int width_ = 0;
   int height_ = 0;
+  // Where FrameSystem put the rig, and how far (world units, along the rig's right and up) it
+  // has slid for the panel.
+  Vec3 rigHome_;
+  Vec2 slide_;
+  float framedDistance_ = 0.0f;
   // What Apply placed by.
   Metrics placed_ = metrics;
 };
