@@ -236,6 +236,23 @@ TEST_F(ResultSceneTest, TheMenuButtonLoadsTheStartMenuInPlaceOfTheShowcase) {
   EXPECT_EQ(world.GetScene().Find("Saturn"), nullptr);
 }
 
+TEST_F(ResultSceneTest, TheViewGlidesAsideForThePanelAndBackWhenItCloses) {
+  auto sunOnScreen = [this] {
+    return Camera::Main(world.GetScene())
+        ->WorldToScreenPoint(Find("Sun").GetTransform().Position());
+  };
+  EXPECT_NEAR(sunOnScreen().x, 640.0f, 1.0f);
+  PressPlanet("Earth");
+  world.Step(40);
+  // The middle of what the panel leaves free.
+  const ScreenRect panel = Find("InfoPanel").GetComponent<UiRect>()->ScreenRectangle();
+  EXPECT_NEAR(sunOnScreen().x, 0.5f * panel.x, 2.0f);
+  EXPECT_NEAR(sunOnScreen().y, 360.0f, 1.0f);
+  Click("CloseButton");
+  world.Step(40);
+  EXPECT_NEAR(sunOnScreen().x, 640.0f, 1.0f);
+}
+
 // The showcase with one picture missing: its panel cannot show.
 class ResultSceneWithoutAPicture : public ResultSceneTest {
  protected:
