@@ -157,3 +157,31 @@ foreach(args "--headless;--data;${WORK}/missing.txt" "--headless;--resources;${W
   endif()
 endforeach()
 endif()
+
+if(PART STREQUAL "showcase")
+# The planet showcase as a player uses it: a press on Saturn opens its panel, then the pause
+# button (top right; at 640 x 360 the canvas is half the reference size) stops the planets and
+# the choice lands in the preferences file.
+file(WRITE "${WORK}/press.txt" "20 point-at Saturn\n21 down\n22 up\n40 move 599 341\n41 down\n42 up\n")
+run_solar(out code --headless --scene Solar/Scenes/Result --size 640x360 --frames 60
+          --input "${WORK}/press.txt" --prefs "${WORK}/prefs.txt" --print-screen Saturn
+          --screenshot "${WORK}/showcase.png")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the showcase run failed (${code}):\n${out}")
+endif()
+if(out MATCHES "solar: ")
+  message(FATAL_ERROR "the showcase run reported a problem:\n${out}")
+endif()
+expect_contains("${out}" "screen Saturn " "showcase run")
+if(NOT EXISTS "${WORK}/showcase.png")
+  message(FATAL_ERROR "the showcase run wrote no picture")
+endif()
+file(READ "${WORK}/prefs.txt" prefs)
+expect_contains("${prefs}" "int\tpause_button\t2\n" "preferences after pausing")
+# The same on a phone-sized screen, with its own layout.
+run_solar(out code --headless --scene Solar/Scenes/Result --phone --size 390x844 --frames 30
+          --input "${WORK}/press.txt" --prefs "${WORK}/prefs-phone.txt")
+if(NOT code EQUAL 0 OR out MATCHES "solar: ")
+  message(FATAL_ERROR "the showcase on a phone failed (${code}):\n${out}")
+endif()
+endif()
