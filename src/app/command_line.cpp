@@ -23,7 +23,7 @@ const char* CommandLine::Usage() {
          "             [--headless [--frames N] [--dt S] [--size WxH] [--screenshot FILE.png]\n"
          "                         [--input FILE]]\n"
          "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
-         "             [--print-screen NAME] [--stats]\n"
+         "             [--print-screen NAME] [--print-ui] [--stats]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
 }
@@ -90,6 +90,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--phone", &options.phone},
       {"--print-messages", &options.printMessages},
       {"--print-state", &options.printState},
+      {"--print-ui", &options.printUi},
       {"--stats", &options.stats},
       {"--help", &options.help},
       {"-h", &options.help},

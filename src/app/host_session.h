@@ -27,6 +27,8 @@ class HostSession {
  private:
   // "screen NAME X Y", or "screen NAME none" when it is not there or behind the main camera.
   void PrintScreenPoint(const std::string& name);
+  // "ui X Y W H TEXT" per shown text, front-most first (screen pixels, origin bottom left).
+  void PrintUi();
 
   const Options* options_;
   ResourceStore resources_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "platform/resources/image.h"
@@ -33,9 +34,12 @@ class GpuTextureCache {
     unsigned framebuffer = 0;
     unsigned colour = 0;
     unsigned depth = 0;
+    std::weak_ptr<const void> lifetime;
   };
   unsigned Upload(const Texture& texture, bool srgb) const;
   Target& TargetFor(const RenderTexture& target);
+  // Frees the storage of render textures that are gone.
+  void ReleaseGoneTargets();
 
   int maxTextureSize_ = 2048;
   float maxAnisotropy_ = 0.0f;
