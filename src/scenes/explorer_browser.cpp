@@ -117,7 +117,8 @@ void ExplorerBrowser::Build(Scene& scene, SceneObject& canvas, ShipInterface& sh
     if (ShipInterface::IsOpen(ship.MainScrollRect.Get())) ship.ShowMainObjects();
     if (ShipInterface::IsOpen(ship.SystemScrollRect.Get())) ship.SystemShow();
     ship.ShowChildObjects();
-    if (UiText* title = moonsTitle.Get()) title->SetText("Moons and rings of " + ship.MainObjectName());
+    if (UiText* title = moonsTitle.Get())
+      title->SetText("Moons and rings of " + ship.MainObjectName());
   });
   toolbar.Add(Group::Browser, "OptionsButton", "Options", [&ship] {
     if (ShipInterface::IsOpen(ship.MainScrollRect.Get())) ship.ShowMainObjects();

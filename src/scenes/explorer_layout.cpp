@@ -50,8 +50,10 @@ void ExplorerLayout::Apply(bool portrait) {
                                 : 2.0f * m.margin + m.panelHeight;
   ExplorerToolbar* bar = toolbar.Get();
   if (bar != nullptr) {
-    const float room = portrait ? 0.0f : screen.x - 3.0f * m.margin - m.menuSlot;
-    bar->Place(m.margin, m.margin, room, screen.y - m.margin - bottom);
+    // The list of a folded bar may reach over the menu's corner: it opens below it.
+    const float room =
+        portrait ? screen.x - 2.0f * m.margin : screen.x - 3.0f * m.margin - m.menuSlot;
+    bar->Place(m.margin, m.margin, !portrait, room, screen.y - m.margin - bottom);
   }
   const float barWidth = bar != nullptr ? bar->OccupiedWidth() : 0.0f;
   const float barHeight = bar != nullptr ? bar->OccupiedHeight() : m.buttonHeight;

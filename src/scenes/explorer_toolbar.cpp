@@ -53,8 +53,9 @@ void ExplorerToolbar::PlaceAt(UiRect& rect, float right, float top, float width,
   rect.anchoredPosition = {-right, -top};
 }
 
-void ExplorerToolbar::Place(float right, float top, float roomWidth, float roomHeight) {
-  folded_ = RowWidth() > roomWidth;
+void ExplorerToolbar::Place(float right, float top, bool mayBeRow, float roomWidth,
+                            float roomHeight) {
+  folded_ = !mayBeRow || RowWidth() > roomWidth;
   if (!folded_) open_ = false;
   if (UiButton* fold = fold_.Get()) {
     fold->GetSceneObject().SetActive(folded_);

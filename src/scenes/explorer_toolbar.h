@@ -37,9 +37,9 @@ class ExplorerToolbar final : public Behaviour {
                 std::function<void()> onClick);
 
   // Lays the bar out with its top right corner at the given offset from the screen's top right
-  // (reference pixels, both positive inwards), in a row when it fits in roomWidth, else folded;
-  // the open list takes at most roomHeight below the bar.
-  void Place(float right, float top, float roomWidth, float roomHeight);
+  // (reference pixels, both positive inwards): in a row when a row may be and it fits in
+  // roomWidth, else folded, its open list within roomWidth and roomHeight below the bar.
+  void Place(float right, float top, bool mayBeRow, float roomWidth, float roomHeight);
 
   // Runs when the folded list opens (the browser closes its panels, which the list covers).
   std::function<void()> onOpen;
