@@ -21,8 +21,6 @@
 namespace solar {
 namespace {
 
-<<<<<<< HEAD
-=======
 ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
   const float left = std::max(a.x, b.x);
   const float bottom = std::max(a.y, b.y);
@@ -31,7 +29,6 @@ ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
   return {left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f)};
 }
 
->>>>>>> browser
 ScreenRect RectOf(const SceneObject& object, const Canvas& canvas) {
   if (const UiRect* rect = object.GetComponent<UiRect>()) return rect->ScreenRectangle();
   return canvas.ScreenRectangle();
