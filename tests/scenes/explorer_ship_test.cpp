@@ -266,7 +266,9 @@ TEST_P(ExplorerScreens, ControlsFitOnTheScreenWithoutOverlappingAndTakeAFinger) 
   ExplorerToolbar& bar = Toolbar();
   // On a tall screen the toolbar is one button.
   const bool tall = screen.height > screen.width;
-  if (tall) EXPECT_TRUE(bar.Folded());
+  if (tall) {
+    EXPECT_TRUE(bar.Folded());
+  }
   switch (opened) {
     case Opened::Nothing:
       break;
