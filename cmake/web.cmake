@@ -14,3 +14,7 @@ add_link_options(-mtail-call)
 # Emscripten's optimizer at link time needs Debian's acorn (node-acorn), which node finds only
 # through NODE_PATH.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs")
+
+# Emscripten's libc++ has coroutines only under std::experimental, which
+# platform/core/coroutine.h maps; its compiler warns that this will go.
+add_compile_options(-Wno-deprecated-experimental-coroutine)

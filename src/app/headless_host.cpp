@@ -8,11 +8,13 @@
 #include "app/frame_times.h"
 #include "app/host_session.h"
 #include "platform/app/png_file.h"
+#include "platform/app/process_memory.h"
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input_source.h"
 #include "platform/render/gles3/gles3_backend.h"
 #include "platform/render/gles3/offscreen_context.h"
+#include "platform/ui/ui_text_finder.h"
 
 namespace solar {
 int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
@@ -41,6 +43,7 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   Gles3Backend backend(session.Resources(), session.GetRuntime().GetDiagnostics());
   if (!backend.Initialize()) return 1;
   backend.SetScreenFramebuffer(context->Framebuffer());
+  backend.SetFullDetail(options.fullDetail);
   Runtime& runtime = session.GetRuntime();
   double renderMs = 0.0;
   runtime.render = [&backend, &runtime, &renderMs] {
@@ -51,10 +54,12 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   };
 
   Input::Reset();
-  ScriptedInputSource::Install(input.value_or(ScriptedInputSource()), runtime);
+  ScriptedInputSource source = input ? std::move(*input) : ScriptedInputSource();
+  source.SetTextLocator(UiTextFinder::CentreOf);
+  ScriptedInputSource::Install(std::move(source), runtime);
   if (!session.BuildScene()) return 2;
   FrameTimes times, updateTimes, renderTimes;
-  for (int frame = 0; frame < options.frames; ++frame) {
+  for (int frame = 0; frame < options.frames && !runtime.QuitRequested(); ++frame) {
     const auto start = std::chrono::steady_clock::now();
     renderMs = 0.0;
     runtime.Frame(options.dt);

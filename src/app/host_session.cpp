@@ -1,23 +1,32 @@
 #include "app/host_session.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <sstream>
 
 #include "app/state_report.h"
+#include "platform/app/file_preferences_backend.h"
 #include "platform/app/file_system.h"
+#include "platform/app/preferences.h"
+#include "platform/app/process_memory.h"
 #include "platform/app/scene_registry.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_backend.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "platform/ui/ui_text_finder.h"
 #include "scenes/overview_camera.h"
 #include "ship/ship_interface.h"
 #include "system/solar_system_handler.h"
 
 namespace solar {
 namespace {
+
+// Loading and the first uploads happen in the first second; "longest" is about what follows.
+constexpr double kSettleMilliseconds = 1000.0;
 
 SolarSystemHandler* FindSystemRoot(Scene& scene) {
   for (SceneObject* root : scene.Roots()) {
@@ -44,6 +53,25 @@ HostSession::HostSession(const Options& options, const std::string& resourcesDir
   runtime_->GetDiagnostics().onReport = [](const Diagnostic& d) {
     std::cerr << "solar: " << d.message << " [" << d.id << "]\n";
   };
+  OpenPreferences();
+  runtime_->endFrame = [] { Preferences::Save(); };
+}
+
+HostSession::~HostSession() {
+  Preferences::Close();
+}
+
+void HostSession::OpenPreferences() {
+  std::optional<std::string> path =
+      options_->prefs ? options_->prefs : FilePreferencesBackend::DefaultPath();
+  if (!path) {
+    runtime_->GetDiagnostics().Report(
+        "prefs-unwritable",
+        "neither XDG_CONFIG_HOME nor HOME is set: preferences are kept for this run only");
+    Preferences::Open(nullptr, &runtime_->GetDiagnostics());
+    return;
+  }
+  Preferences::Open(std::make_unique<FilePreferencesBackend>(*path), &runtime_->GetDiagnostics());
 }
 
 bool HostSession::BuildScene() {
@@ -81,14 +109,32 @@ int HostSession::Finish() {
       std::cerr << "solar: cannot write " << *options_->dump << ": " << cleared.error << '\n';
       return 1;
     }
-    system->GenerateFile(*options_->dump);
+    // A disk that fills up fails only on the write, after the file opened fine.
+    const FileWriteResult written = system->GenerateFile(*options_->dump);
+    if (!written.ok) {
+      std::cerr << "solar: cannot write " << *options_->dump << ": " << written.error << '\n';
+      return 1;
+    }
   }
   if (options_->printState && system != nullptr) {
     StateReport::Print(*system, std::cout, FindShip(runtime_->GetScene()));
   }
   if (options_->printScreen) std::cout << ScreenPointText(*options_->printScreen) << '\n';
+  if (options_->printUi) PrintUi();
+  Preferences::Save();
   std::cout.flush();
   return 0;
+}
+
+void HostSession::PrintUi() {
+  for (const UiTextFinder::Shown& shown : UiTextFinder::Visible(runtime_->GetScene())) {
+    // One line each: a text's own line breaks would read as further lines.
+    std::string text = shown.text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::cout << "ui " << std::lround(shown.rect.x) << ' ' << std::lround(shown.rect.y) << ' '
+              << std::lround(shown.rect.width) << ' ' << std::lround(shown.rect.height) << ' '
+              << text << '\n';
+  }
 }
 
 std::string HostSession::StateText() {
@@ -101,14 +147,16 @@ std::string HostSession::StateText() {
 
 std::string HostSession::StatsLine(const FrameTimes& frames, const RenderStats& last,
                                    const FrameTimes& update, const FrameTimes& render) {
-  char line[320];
+  char line[400];
   std::snprintf(line, sizeof line,
                 "stats: frames %zu, frame time median %.2f ms, 95th percentile %.2f ms, "
-                "draw calls %llu, triangles %llu per frame, update median %.2f ms, "
-                "render submit median %.2f ms\n",
+                "draw calls %llu, triangles %llu per frame, longest %.2f ms, "
+                "peak memory %.0f MB, update median %.2f ms, render submit median %.2f ms\n",
                 frames.Count(), frames.Median(), frames.Percentile(95.0),
                 static_cast<unsigned long long>(last.drawCalls),
-                static_cast<unsigned long long>(last.triangles), update.Median(), render.Median());
+                static_cast<unsigned long long>(last.triangles),
+                frames.LongestAfter(kSettleMilliseconds), ProcessMemory::PeakMegabytes(),
+                update.Median(), render.Median());
   return line;
 }
 

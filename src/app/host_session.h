@@ -19,6 +19,8 @@ struct RenderStats;
 class HostSession {
  public:
   HostSession(const Options& options, const std::string& resourcesDir);
+  // Writes the stored preferences that changed since the last frame.
+  ~HostSession();
 
   // False, after saying so, when the scene is unknown (exit code 2).
   bool BuildScene();
@@ -32,7 +34,8 @@ class HostSession {
   // Called with each progress message of the system as it is shown (besides --print-messages).
   std::function<void(const std::string& line)> onMessage;
 
-  // The line --stats prints: frame times, the last frame's drawing, then the CPU time of the
+  // The line --stats prints: frame times, the last frame's drawing, the longest frame after the
+  // first second, the peak memory, then the CPU time of the
   // frame's own work without waiting for the GPU, milliseconds: the update (input, behaviours,
   // tasks) and the drawing handed to the GPU (the draw list and the GL calls).
   static std::string StatsLine(const FrameTimes& frames, const RenderStats& last,
@@ -42,6 +45,11 @@ class HostSession {
   Runtime& GetRuntime() { return *runtime_; }
 
  private:
+  // The --prefs file, else the one in the user's configuration folder.
+  void OpenPreferences();
+  // "ui X Y W H TEXT" per shown text, front-most first (screen pixels, origin bottom left).
+  void PrintUi();
+
   const Options* options_;
   ResourceStore resources_;
   std::unique_ptr<Runtime> runtime_;

@@ -9,7 +9,9 @@ const support = require('./support.js');
 // One row per scene: the address's scene and the progress message that says it is ready
 // (null: ready at the first drawn frame). A new scene is one more row.
 const kScenes = [
+  { name: 'start menu', scene: 'Solar/Scenes/Login', ready: null },
   { name: 'explorer', scene: 'Solar/Scenes/Main', ready: 'Wellcome passengers!' },
+  { name: 'planet showcase', scene: 'Solar/Scenes/Result', ready: null },
 ];
 
 const kDesktop = { viewport: { width: 1280, height: 720 } };
@@ -51,9 +53,9 @@ after(async () => {
   if (server) await server.close();
 });
 
-// The scene with the program's arguments; a seed makes where the bodies start repeatable (the
-// Moon beside the Earth rather than behind it).
-async function openScene(options, scene, args = '--seed 1') {
+// The scene with the program's arguments: a seed and a fixed frame time make every run of the
+// scene the same, frame by frame, whatever the machine's speed.
+async function openScene(options, scene, args = '--seed 1 --dt 0.0166667') {
   const page = await support.openPage(browser, options);
   await page.goto(`${server.address}?scene=${encodeURIComponent(scene)}` +
                   `&args=${encodeURIComponent(args)}`);
@@ -109,17 +111,18 @@ async function waitForShip(page, predicate, what) {
   assert.fail(`${what}; the ship is ${JSON.stringify(last)}`);
 }
 
-// The named object's point once it has stopped moving on the screen (the ship may still be
-// flying, slowly on a busy machine).
-async function stillPoint(page, name) {
-  let last = await support.screenPoint(page, name);
+// The named object's point once it is inside the page's viewport.
+async function onScreenPoint(page, name) {
+  const size = page.viewportSize();
+  let point = null;
   for (let i = 0; i < 40; ++i) {
+    point = await support.screenPoint(page, name);
+    if (point && point.x >= 0 && point.y >= 0 && point.x < size.width && point.y < size.height) {
+      return point;
+    }
     await page.waitForTimeout(250);
-    const now = await support.screenPoint(page, name);
-    if (last && now && Math.hypot(now.x - last.x, now.y - last.y) < 1) return now;
-    last = now;
   }
-  assert.fail(`${name} does not hold still on the screen: ${JSON.stringify(last)}`);
+  assert.fail(`${name} is not on the screen: ${JSON.stringify(point)}`);
 }
 
 async function orbitCheck(page, target, drag) {
@@ -148,9 +151,8 @@ describe('the page', { concurrency: true }, () => {
   });
 
   describe('phones are told from other devices', { concurrency: false }, () => {
-    // Phones lay the explorer out with larger controls, for fingers: the toolbar's buttons
-    // hang from the top, so their centres sit lower than those of a desktop browser of the
-    // same size (64 reference pixels high rather than 44, under a taller label line).
+    // Phones lay the explorer out with larger controls, for fingers: the toolbar's button
+    // hangs from the top, so its centre sits lower than in a desktop browser of the same size.
     async function buttonCentreY(row) {
       const page = await support.openPage(browser, { ...kPhone, deviceScaleFactor: 1,
                                                      userAgent: row.agent });
@@ -162,9 +164,9 @@ describe('the page', { concurrency: true }, () => {
       await page.goto(`${server.address}?scene=Solar/Scenes/Main`);
       await page.waitForFunction(() => window.solar && window.solar.firstFrameMs !== null,
                                  null, { timeout: 60000 });
-      const point = await page.evaluate(() => window.solar.screenPoint('FreeFlightButton'));
+      const point = await page.evaluate(() => window.solar.screenPoint('ToolbarButton'));
       await page.context().close();
-      assert.ok(point, 'no free flight button on the screen');
+      assert.ok(point, 'no toolbar button on the screen');
       return point.y;
     }
     const kDesktopRow = kDevices.find((row) => !row.phone);
@@ -203,7 +205,7 @@ describe('the page', { concurrency: true }, () => {
     });
 
     test('a click on the Moon flies there', async () => {
-      const moon = await stillPoint(page, 'Moon');
+      const moon = await onScreenPoint(page, 'Moon');
       // As a hand does: onto the Moon first, then, some frames later (a busy machine draws
       // slowly), press and release without moving.
       await page.mouse.move(moon.x, moon.y);
@@ -212,6 +214,8 @@ describe('the page', { concurrency: true }, () => {
       await waitFrames(page, 2);
       await page.mouse.up();
       await waitForShip(page, (s) => s.target === 'Moon', 'the ship did not take the Moon');
+      // The flight there takes a second.
+      await waitFrames(page, 90);
       assert.deepEqual(page.problems, []);
     });
 
@@ -263,25 +267,49 @@ describe('the page', { concurrency: true }, () => {
       assert.deepEqual(size, [780, 1688]);
     });
 
+    // A tap as a finger gives it: down for a few frames, then up, without moving.
+    async function tap(point) {
+      await touch('touchStart', fingers([point.x, point.y]));
+      await waitFrames(page, 2);
+      await touch('touchEnd', []);
+      await waitFrames(page, 2);
+    }
+    // Taps a control, opening the folded toolbar first when the control is in it.
+    async function tapControl(name) {
+      if (!(await support.screenPoint(page, name))) {
+        const toolbar = await support.screenPoint(page, 'ToolbarButton');
+        assert.ok(toolbar, `neither ${name} nor the toolbar button is on the screen`);
+        await tap(toolbar);
+        await waitFrames(page, 10);
+      }
+      const point = await support.screenPoint(page, name);
+      assert.ok(point, `${name} is not on the screen`);
+      await tap(point);
+    }
+
     test('a tap on a control works it', async () => {
-      const button = await support.screenPoint(page, 'FreeFlightButton');
-      assert.ok(button, 'no free flight button on the screen');
-      await page.touchscreen.tap(button.x, button.y);
+      await tapControl('FreeFlightButton');
       await waitForShip(page, (s) => s.free, 'the tap did not switch free flight on');
-      await page.touchscreen.tap(button.x, button.y);
+      await tapControl('FreeFlightButton');
       await waitForShip(page, (s) => !s.free, 'the second tap did not switch it off');
       // Leaving free flight flies the ship back to its target for a second, during which a
       // tap on another body does not take.
       await waitFrames(page, 90);
     });
 
-    test('a tap on the Moon flies there', async () => {
-      const moon = await stillPoint(page, 'Moon');
-      // A finger rests on the glass for some frames.
-      await touch('touchStart', fingers([moon.x, moon.y]));
-      await waitFrames(page, 2);
-      await touch('touchEnd', []);
+    test('turned on its side, the canvas follows and a tap on the Moon flies there', async () => {
+      // Upright, the Moon is beside the Earth but off the narrow screen.
+      await page.setViewportSize({ width: 844, height: 390 });
+      await waitFrames(page, 10);
+      const size = await page.evaluate(() => [canvas.width, canvas.height]);
+      assert.deepEqual(size, [1688, 780]);
+      const moon = await onScreenPoint(page, 'Moon');
+      await tap(moon);
       await waitForShip(page, (s) => s.target === 'Moon', 'the ship did not take the Moon');
+      await page.screenshot({ path: support.screenshotPath('phone-turned.png') });
+      await page.setViewportSize(kPhone.viewport);
+      // The flight there takes a second.
+      await waitFrames(page, 90);
       assert.deepEqual(page.problems, []);
     });
 

@@ -84,12 +84,6 @@ std::string Join(const std::string& folder, const std::string& file) {
   return folder.empty() ? file : folder + "/" + file;
 }
 
-// "Earth-Hi" and "Earth-Mi" -> "Earth-Lo"; empty for a name without a higher level.
-std::string CheapLevelOf(const std::string& name) {
-  if (!name.ends_with("-Hi") && !name.ends_with("-Mi")) return {};
-  return name.substr(0, name.size() - 3) + "-Lo";
-}
-
 // Decodes the picture file when its pixels are first drawn, rather than keeping it
 // compressed in memory.
 Texture::Decoder PictureDecoder(const std::filesystem::path& file,
@@ -119,6 +113,14 @@ PrefabRegistry& Registry() {
 }
 
 }  // namespace
+
+bool ResourceStore::IsStore(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const char* kind : {"Texture", "Mesh", "Material", "Font"}) {
+    if (std::filesystem::is_directory(folder / kind, error)) return true;
+  }
+  return std::filesystem::is_regular_file(folder / "SolarSystemData.txt", error);
+}
 
 ResourceStore::ResourceStore(std::filesystem::path root) : root_(std::move(root)) {}
 
@@ -251,8 +253,47 @@ const std::vector<const T*>& ResourceStore::LoadCatalogue(Kind<T>& kind, std::st
       kind.byName.emplace(std::move(name), asset);
   }
   for (const auto& [name, asset] : kind.byName) kind.list.push_back(asset);
-  if constexpr (std::is_same_v<T, Texture>) LinkStandIns();
+  if constexpr (std::is_same_v<T, Mesh> || std::is_same_v<T, Texture>) LinkFamilies(kind);
   return kind.list;
+}
+
+namespace {
+
+size_t SizeOf(const Mesh& mesh) {
+  return mesh.TriangleCount();
+}
+size_t SizeOf(const Texture& texture) {
+  return static_cast<size_t>(texture.Width()) * static_cast<size_t>(texture.Height());
+}
+void Link(Mesh& mesh, const Mesh* coarser) {
+  mesh.coarser = coarser;
+}
+void Link(Texture& texture, const Texture* coarser) {
+  texture.SetCoarser(coarser);
+}
+
+}  // namespace
+
+template <class T>
+void ResourceStore::LinkFamilies(Kind<T>& kind) {
+  auto find = [&kind](const std::string& name) -> const T* {
+    auto found = kind.byName.find(name);
+    return found == kind.byName.end() ? nullptr : found->second;
+  };
+  for (const auto& [name, asset] : kind.byName) {
+    const T* coarser = nullptr;
+    if (name.ends_with("-Hi")) {
+      const std::string base = name.substr(0, name.size() - 3);
+      coarser = find(base + "-Mi");
+      if (coarser == nullptr) coarser = find(base + "-Lo");
+    } else if (name.ends_with("-Mi")) {
+      coarser = find(name.substr(0, name.size() - 3) + "-Lo");
+    } else if (!name.ends_with("-Lo")) {
+      coarser = find(name + "-Lo");
+    }
+    if (coarser != nullptr && SizeOf(*coarser) < SizeOf(*asset))
+      Link(const_cast<T&>(*asset), coarser);
+  }
 }
 
 template <class T>
@@ -349,18 +390,7 @@ std::unique_ptr<Texture> ResourceStore::DeferredTexture(const std::string& store
       PictureDecoder(root_ / storePath,
                      [this](const std::string& m) { Report("resource.undecodable", m); }));
   texture->AwaitFile([files = deferred_, storePath] { return files->Settled(storePath); });
-  awaitingStandIn_.push_back(texture.get());
   return texture;
-}
-
-void ResourceStore::LinkStandIns() {
-  for (Texture* texture : awaitingStandIn_) {
-    auto cheap = textures_.byName.find(CheapLevelOf(texture->Name()));
-    if (cheap != textures_.byName.end() && cheap->second != texture) {
-      texture->SetStandIn(cheap->second);
-    }
-  }
-  awaitingStandIn_.clear();
 }
 
 const Texture* ResourceStore::FindTexture(std::string_view name) {

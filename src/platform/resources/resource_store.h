@@ -27,6 +27,10 @@ class ResourceStore {
 
   const std::filesystem::path& Root() const { return root_; }
 
+  // Whether the folder holds anything a store holds (a Texture, Mesh, Material or Font folder,
+  // the system description), so that a wrong folder is told apart from a store with gaps.
+  static bool IsStore(const std::filesystem::path& folder);
+
   // Serves the file at filePath (anywhere on disk) as the text resource resourcePath.
   void OverrideText(std::string_view resourcePath, std::filesystem::path filePath);
 
@@ -88,12 +92,14 @@ class ResourceStore {
   std::vector<std::string> FileNamesIn(const std::string& folder) const;
   // A texture for a listed file that has not been fetched yet; null for any other file.
   std::unique_ptr<Texture> DeferredTexture(const std::string& storePath, const std::string& name);
-  // Points each texture still to be fetched at its "-Lo" level in the catalogue.
-  void LinkStandIns();
   void Report(const std::string& id, const std::string& message) const;
 
   template <class T>
   const std::vector<const T*>& LoadCatalogue(Kind<T>& kind, std::string_view folder);
+  // Links each "Name-Hi" to "Name-Mi", each "-Mi" to "-Lo" (a missing middle is skipped), and
+  // a plain "Name" to "Name-Lo", wherever the coarser member is smaller.
+  template <class T>
+  static void LinkFamilies(Kind<T>& kind);
   template <class T>
   const T* LoadSingle(Kind<T>& kind, std::string_view path);
   template <class T>
@@ -116,7 +122,6 @@ class ResourceStore {
   uint64_t prefabListGeneration_ = 0;
   Diagnostics* diagnostics_ = nullptr;
   DeferredFiles* deferred_ = nullptr;
-  std::vector<Texture*> awaitingStandIn_;
 };
 
 }  // namespace solar

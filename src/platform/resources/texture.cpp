@@ -9,6 +9,7 @@ const Image& Texture::Pixels() const {
     image_ = decoder_().value_or(Image{});
     // A damaged file is tried once; it then draws as if it had no pixels.
     decoded_ = true;
+    decodes_ = !image_.Empty();
     if (image_.Empty()) decoder_ = nullptr;
   }
   return image_;
@@ -18,6 +19,14 @@ bool Texture::Arrived() const {
   if (settled_ && !settled_()) return false;
   settled_ = nullptr;
   return true;
+}
+
+bool Texture::Decodes() const {
+  // A picture on its way counts as drawable; should it not decode once it has come, it draws
+  // as missing then.
+  if (IsRenderTarget() || AwaitsFile()) return true;
+  if (!decodes_) Pixels();
+  return decodes_.value_or(false);
 }
 
 void Texture::ReleasePixels() const {

@@ -26,7 +26,8 @@ class Texture {
         width_(image.width),
         height_(image.height),
         image_(std::move(image)),
-        decoded_(true) {}
+        decoded_(true),
+        decodes_(!image_.Empty()) {}
   Texture(std::string name, int width, int height, Decoder decoder)
       : name_(std::move(name)), width_(width), height_(height), decoder_(std::move(decoder)) {}
   virtual ~Texture() = default;
@@ -39,17 +40,25 @@ class Texture {
   // The CPU pixels, decoded on first use; empty for a render texture, whose pixels live on the
   // GPU, and for a file whose pixels turned out not to decode.
   const Image& Pixels() const;
+  // Whether the pixels decode (tried at once when they have not been yet); a render texture
+  // always counts as drawable.
+  bool Decodes() const;
   // Frees the CPU pixels of a texture that can decode them again.
   void ReleasePixels() const;
 
+  // The next smaller member of the texture's family ("Name-Hi" -> "-Mi" -> "-Lo"), linked by
+  // the resource store; null for the smallest and for textures of no family. A renderer may
+  // upload it in place of this one where the screen cannot show more.
+  const Texture* Coarser() const { return coarser_; }
+  void SetCoarser(const Texture* coarser) { coarser_ = coarser; }
+
   // A picture whose file is fetched on first use (in the browser): until settled() says it is
-  // there, Pixels() is empty and the renderer draws StandIn() instead, the cheap level of the
-  // same map when there is one.
+  // there, Pixels() is empty and the renderer draws the smallest member of its family instead.
   void AwaitFile(std::function<bool()> settled) { settled_ = std::move(settled); }
   // False while the file is on its way; asks for it the first time.
   bool Arrived() const;
-  const Texture* StandIn() const { return standIn_; }
-  void SetStandIn(const Texture* standIn) { standIn_ = standIn; }
+  // True until the file has been seen to arrive; does not ask for it.
+  bool AwaitsFile() const { return settled_ != nullptr; }
 
   // A render texture is drawn into by a camera rather than loaded.
   virtual bool IsRenderTarget() const { return false; }
@@ -61,8 +70,10 @@ class Texture {
   mutable Decoder decoder_;
   mutable Image image_;
   mutable bool decoded_ = false;
+  // Known once the first decode was tried; kept when the pixels are let go.
+  mutable std::optional<bool> decodes_;
+  const Texture* coarser_ = nullptr;
   mutable std::function<bool()> settled_;
-  const Texture* standIn_ = nullptr;
 };
 
 }  // namespace solar

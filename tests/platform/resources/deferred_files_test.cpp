@@ -96,7 +96,7 @@ TEST_F(DeferredStoreTest, CatalogueHoldsListedPicturesWithTheirSizesBeforeAnyFet
 TEST_F(DeferredStoreTest, PictureIsFetchedOnceWhenFirstDrawnAndItsCheapLevelStandsIn) {
   const Texture* later = Named("Map-Hi");
   ASSERT_NE(later, nullptr);
-  EXPECT_EQ(later->StandIn(), Named("Map-Lo"));
+  EXPECT_EQ(later->Coarser(), Named("Map-Lo"));
   EXPECT_FALSE(later->Arrived());
   EXPECT_TRUE(later->Pixels().Empty());
   EXPECT_FALSE(later->Arrived());
@@ -114,7 +114,7 @@ TEST_F(DeferredStoreTest, FailedFetchSettlesAsAMissingPicture) {
   const Texture* lonely = Named("Lonely-Mi");
   ASSERT_NE(lonely, nullptr);
   // No "-Lo" level: nothing stands in, the surface draws in its colour meanwhile.
-  EXPECT_EQ(lonely->StandIn(), nullptr);
+  EXPECT_EQ(lonely->Coarser(), nullptr);
   EXPECT_FALSE(lonely->Arrived());
   asked_.at("Texture/Lonely-Mi.png")(std::nullopt);
   EXPECT_TRUE(lonely->Arrived());
