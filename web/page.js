@@ -23,6 +23,8 @@
     // Where an object or interface element shows, CSS pixels from the page's top left; null
     // when it is not on the screen.
     screenPoint: () => null,
+    // The frames the program has run so far.
+    frame: () => 0,
     // Set as they happen: milliseconds since the page was opened to the first drawn frame,
     // the bytes downloaded before the program started, the end of a run with --frames N.
     firstFrameMs: null,
@@ -164,6 +166,7 @@
         solar.messages = () => window.Module.ccall('solar_messages', 'string', [], [])
           .split('\n').filter((line) => line.length > 0);
         solar.state = () => window.Module.ccall('solar_state', 'string', [], []);
+        solar.frame = () => window.Module.ccall('solar_frame', 'number', [], []);
         solar.screenPoint = (name) => {
           const words = window.Module.ccall('solar_screen_point', 'string', ['string'], [name])
             .split(' ');

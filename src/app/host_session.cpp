@@ -12,6 +12,9 @@
 #include "platform/app/preferences.h"
 #include "platform/app/process_memory.h"
 #include "platform/app/scene_registry.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web_preferences_backend.h"
+#endif
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_backend.h"
@@ -62,6 +65,10 @@ HostSession::~HostSession() {
 }
 
 void HostSession::OpenPreferences() {
+#ifdef __EMSCRIPTEN__
+  // In a browser, the page's local storage.
+  Preferences::Open(std::make_unique<WebPreferencesBackend>(), &runtime_->GetDiagnostics());
+#else
   std::optional<std::string> path =
       options_->prefs ? options_->prefs : FilePreferencesBackend::DefaultPath();
   if (!path) {
@@ -72,6 +79,7 @@ void HostSession::OpenPreferences() {
     return;
   }
   Preferences::Open(std::make_unique<FilePreferencesBackend>(*path), &runtime_->GetDiagnostics());
+#endif
 }
 
 bool HostSession::BuildScene() {

@@ -147,6 +147,10 @@ EMSCRIPTEN_KEEPALIVE const char* solar_state() {
   return run->state.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE int solar_frame() {
+  return run != nullptr ? run->frame : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* solar_screen_point(const char* name) {
   if (run == nullptr || name == nullptr) return "";
   run->state = run->session.ScreenPointText(name);

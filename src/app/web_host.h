@@ -14,8 +14,9 @@ namespace solar {
 // stops after N frames and then prints what --stats and --print-state ask for.
 //
 // The page reads the program through solar_messages() (the progress messages so far, one line
-// each, as --print-messages prints them), solar_state() (what --print-state prints) and
-// solar_screen_point(NAME) (what --print-screen NAME prints), and hears of the first drawn
+// each, as --print-messages prints them), solar_state() (what --print-state prints),
+// solar_screen_point(NAME) (what --print-screen NAME prints) and solar_frame() (the frames
+// run so far), and hears of the first drawn
 // frame and of the end through Module.onSolarEvent(name).
 class WebHost {
  public:

@@ -90,8 +90,7 @@ function turnedDegrees(shipBefore, targetBefore, shipAfter, targetAfter) {
 
 // Waits until the program has run this many more frames.
 async function waitFrames(page, count) {
-  const frameOf = async () => Number(/ frame=(\d+)/.exec(
-    await page.evaluate(() => window.solar.state()))[1]);
+  const frameOf = () => page.evaluate(() => window.solar.frame());
   const until = (await frameOf()) + count;
   const deadline = Date.now() + 30000;
   while (await frameOf() < until) {
@@ -181,6 +180,48 @@ describe('the page', { concurrency: true }, () => {
                      `button centre at ${y} px, ${desktopY} px in a desktop browser`);
       });
     }
+  });
+
+  describe('stored preferences live in local storage', { concurrency: false }, () => {
+    const kKey = 'solar.preferences';
+    const stored = (page, key) => page.evaluate((k) => window.localStorage.getItem(k), key);
+
+    test('pausing the showcase is kept across a reload', async () => {
+      const page = await openScene(kDesktop, 'Solar/Scenes/Result');
+      await waitFrames(page, 5);
+      assert.equal(await stored(page, kKey), null);
+      const pause = await support.screenPoint(page, 'PlayButton');
+      assert.ok(pause, 'no pause button on the screen');
+      await page.mouse.move(pause.x, pause.y);
+      await waitFrames(page, 2);
+      await page.mouse.down();
+      await waitFrames(page, 2);
+      await page.mouse.up();
+      await waitFrames(page, 3);
+      const text = await stored(page, kKey);
+      assert.match(text || '', /pause_button/);
+      await page.reload();
+      await page.waitForFunction(() => window.solar && window.solar.firstFrameMs !== null);
+      await waitFrames(page, 5);
+      assert.equal(await stored(page, kKey), text);
+      assert.deepEqual(page.problems, []);
+      await page.context().close();
+    });
+
+    test('a damaged text is set aside and the run starts afresh', async () => {
+      const page = await support.openPage(browser, kDesktop);
+      await page.goto(`${server.address}download.json`);
+      await page.evaluate((k) => window.localStorage.setItem(k, 'not preferences at all'), kKey);
+      await page.goto(`${server.address}?scene=Solar/Scenes/Result`);
+      await page.waitForFunction(() => window.solar && window.solar.firstFrameMs !== null);
+      await waitFrames(page, 5);
+      assert.equal(await stored(page, `${kKey}.damaged`), 'not preferences at all');
+      assert.notEqual(await stored(page, kKey), 'not preferences at all');
+      // The one message that says so, and nothing else.
+      assert.equal(page.problems.length, 1, page.problems.join('\n'));
+      assert.match(page.problems[0], /damaged.*set aside as local storage item/);
+      await page.context().close();
+    });
   });
 
   describe('the explorer on a desktop', { concurrency: false }, () => {

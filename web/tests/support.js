@@ -29,6 +29,11 @@ function serve() {
   const missing = [];
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
+    // What a browser asks for by itself on pages that name no icon (download.json).
+    if (url.pathname === '/favicon.ico') {
+      response.writeHead(204).end();
+      return;
+    }
     const file = path.join(pageDir, path.normalize(decodeURIComponent(url.pathname)));
     const inside = file.startsWith(pageDir + path.sep);
     const target = inside && fs.existsSync(file) && fs.statSync(file).isDirectory()
