@@ -66,11 +66,13 @@ bool HuffmanTablesFit(std::span<const uint8_t> bytes) {
   for (size_t i = 0; i + 3 < bytes.size(); ++i) {
     if (bytes[i] != 0xFF || bytes[i + 1] != 0xC4) continue;
     const size_t length = static_cast<size_t>(bytes[i + 2]) << 8 | bytes[i + 3];
-    const size_t end = std::min(bytes.size(), i + 2 + length);
-    // Each table: its class and number, sixteen code counts, then that many symbols.
-    for (size_t table = i + 4; table + 1 + kCounts <= end;) {
+    // The decoder reads past the end of the file as zeros, and so does this check.
+    auto at = [&bytes](size_t k) -> size_t { return k < bytes.size() ? bytes[k] : 0; };
+    // Each table: its class and number, sixteen code counts, then that many symbols, for as
+    // long as the segment's length says.
+    for (size_t table = i + 4; table < i + 2 + length;) {
       size_t symbols = 0;
-      for (size_t k = 1; k <= kCounts; ++k) symbols += bytes[table + k];
+      for (size_t k = 1; k <= kCounts; ++k) symbols += at(table + k);
       if (symbols > kMaxSymbols) return false;
       table += 1 + kCounts + symbols;
     }
