@@ -80,6 +80,41 @@ bool HuffmanTablesFit(std::span<const uint8_t> bytes) {
   return true;
 }
 
+uint32_t BigEndian32(std::span<const uint8_t> bytes, size_t at) {
+  return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
+         static_cast<uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+// The PNG without its empty pixel chunks, or nothing when it has none. The decoder copies even
+// an empty chunk into its (still absent) buffer, passing memcpy a null pointer; an empty chunk
+// holds no pixels, so leaving it out changes nothing else.
+std::optional<std::vector<uint8_t>> WithoutEmptyPixelChunks(std::span<const uint8_t> bytes) {
+  static constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static constexpr uint8_t kIdat[] = {'I', 'D', 'A', 'T'};
+  if (!StartsWith(bytes, kPngSignature)) return std::nullopt;
+  constexpr size_t kChunkFrame = 12;  // length, type and checksum
+  std::vector<uint8_t> kept(bytes.begin(), bytes.begin() + sizeof(kPngSignature));
+  bool dropped = false;
+  size_t at = sizeof(kPngSignature);
+  while (at + kChunkFrame <= bytes.size()) {
+    const size_t length = BigEndian32(bytes, at);
+    const bool empty = length == 0 && std::equal(std::begin(kIdat), std::end(kIdat),
+                                                 bytes.begin() + static_cast<long>(at) + 4);
+    const size_t next =
+        length > bytes.size() - at - kChunkFrame ? bytes.size() : at + kChunkFrame + length;
+    if (empty) {
+      dropped = true;
+    } else {
+      kept.insert(kept.end(), bytes.begin() + static_cast<long>(at),
+                  bytes.begin() + static_cast<long>(next));
+    }
+    at = next;
+  }
+  if (!dropped) return std::nullopt;
+  kept.insert(kept.end(), bytes.begin() + static_cast<long>(at), bytes.end());
+  return kept;
+}
+
 }  // namespace
 
 std::optional<ImageDecoder::Size> ImageDecoder::Probe(std::span<const uint8_t> bytes,
@@ -109,6 +144,8 @@ std::optional<Image> ImageDecoder::Decode(std::span<const uint8_t> bytes, std::s
   if (bytes.empty()) return fail("empty file");
   if (bytes.size() > static_cast<size_t>(INT_MAX)) return fail("file too large");
   if (!HuffmanTablesFit(bytes)) return fail("a Huffman table holds more than 256 codes");
+  const std::optional<std::vector<uint8_t>> cleaned = WithoutEmptyPixelChunks(bytes);
+  if (cleaned) bytes = *cleaned;
 
   int width = 0;
   int height = 0;

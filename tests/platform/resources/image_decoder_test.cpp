@@ -81,6 +81,22 @@ TEST_P(ImageDecoderTest, ProbeReadsTheSizeWithoutThePixels) {
   EXPECT_EQ(size->height, c.height);
 }
 
+TEST(ImageDecoderTest, AnEmptyPixelChunkBeforeThePixelsChangesNothing) {
+  // Found by fuzzing: the decoder copied the empty chunk through a null pointer.
+  const std::vector<uint8_t> original = FixtureBytes("Rows.png");
+  std::vector<uint8_t> withEmpty = original;
+  const size_t afterHeader = 8 + 12 + 13;
+  const uint8_t emptyIdat[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+  withEmpty.insert(withEmpty.begin() + afterHeader, std::begin(emptyIdat), std::end(emptyIdat));
+  const auto expected = ImageDecoder::Decode(original);
+  const auto image = ImageDecoder::Decode(withEmpty);
+  ASSERT_TRUE(expected.has_value());
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, expected->width);
+  EXPECT_EQ(image->height, expected->height);
+  EXPECT_EQ(image->rgba, expected->rgba);
+}
+
 TEST(ImageDecoderTest, MiddleRowStaysInTheMiddle) {
   const std::optional<Image> image = ImageDecoder::Decode(FixtureBytes("Rows.png"));
   ASSERT_TRUE(image.has_value());
