@@ -59,8 +59,9 @@ bool EndsComplete(std::span<const uint8_t> bytes) {
 // the table's code counts add up to more than the 256 symbols it can hold (later releases
 // refuse such tables). Every table is checked here first, wherever a table marker stands.
 bool HuffmanTablesFit(std::span<const uint8_t> bytes) {
-  static constexpr uint8_t kJpegStart[] = {0xFF, 0xD8};
-  if (!StartsWith(bytes, kJpegStart)) return true;
+  // The decoder takes any run of 0xFF before the start marker, so anything that starts with one
+  // may be read as a JPEG.
+  if (bytes.empty() || bytes[0] != 0xFF) return true;
   constexpr size_t kCounts = 16;
   constexpr size_t kMaxSymbols = 256;
   for (size_t i = 0; i + 3 < bytes.size(); ++i) {

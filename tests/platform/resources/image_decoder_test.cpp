@@ -156,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Found by fuzzing: the decoder wrote past the end of its table.
                       BrokenCase{"JpegHuffmanTableOfTooManyCodes",
                                  FuzzCorpusBytes("crash_jpeg_huffman_table_of_too_many_codes.jpg")},
+                      BrokenCase{
+                          "JpegHuffmanTableCutOffByTheEnd",
+                          FuzzCorpusBytes("crash_jpeg_huffman_table_cut_off_by_the_end.jpg")},
+                      BrokenCase{"JpegHuffmanTableAfterFillBytes",
+                                 FuzzCorpusBytes("crash_jpeg_start_after_fill_bytes.jpg")},
                       BrokenCase{"PngLargerThanAnyTexture", PngClaiming(20000, 20000)}),
     [](const auto& row) { return std::string(row.param.name); });
 
