@@ -180,7 +180,13 @@ Vec3 PlanetHandler::OrbitalAxis() const {
   const Vec3 p = PeriodDirection.Normalized();
   Vec3 w = p;
   if (n == p) w = n == Vec3::Up() ? Vec3::Right() : Vec3::Up();
-  return -Cross(n, w);
+  const Vec3 axis = -Cross(n, w);
+  // Opposite directions span no plane. The body still orbits: about the vertical, counter-
+  // clockwise seen from above, or about the horizontal when it stands straight above or below.
+  if (axis == Vec3::Zero() && !(n == Vec3::Zero())) {
+    return n == Vec3::Up() || n == -Vec3::Up() ? -Cross(n, Vec3::Right()) : -Vec3::Up();
+  }
+  return axis;
 }
 
 void PlanetHandler::AddParameter(std::string_view line) {

@@ -296,10 +296,24 @@ void SolarSystemHandler::RecalculateCustomData() {
                                     : 0.0f;
     body->CustomGroupRadius = body->CustomRadius;
   }
+  KeepLayersInProportion();
 
   LayoutWalk walk;
   for (size_t i = 0; i < Parents->Size(); ++i) RecursGetDistant(Parents->At(i).first, walk);
   StartTask(ResetAllObject());
+}
+
+void SolarSystemHandler::KeepLayersInProportion() {
+  // Compressed on its own, a ring system would shrink into its planet's globe and a cloud layer
+  // would float off it; both keep their real size against the planet instead.
+  for (const auto& [name, object] : *Targets) {
+    PlanetHandler* layer = object ? object->GetComponent<PlanetHandler>() : nullptr;
+    if (layer == nullptr || (layer->Category != "Ring" && layer->Category != "Clouds")) continue;
+    PlanetHandler* planet = layer->Parent ? layer->Parent->GetComponent<PlanetHandler>() : nullptr;
+    if (planet == nullptr || planet->Radius <= 0.0f) continue;
+    layer->CustomRadius = NumberOrZero(planet->CustomRadius * (layer->Radius / planet->Radius));
+    layer->CustomGroupRadius = layer->CustomRadius;
+  }
 }
 
 float SolarSystemHandler::RecursGetDistant(const std::string& name, LayoutWalk& walk) {

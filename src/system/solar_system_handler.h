@@ -106,6 +106,9 @@ class SolarSystemHandler : public ObjectHandler {
     std::unordered_set<std::string> visited;
   };
   void RecalculateCustomData();
+  // Gives each ring system and cloud layer its planet's compressed radius times their real
+  // ratio.
+  void KeepLayersInProportion();
   float RecursGetDistant(const std::string& name, LayoutWalk& walk);
   float sqrt3radius(float value) const;
   float sqrt3distant(float value) const;

@@ -324,10 +324,15 @@ const OrbitAxisRow kOrbitAxisRows[] = {
     {"named_z_negative", Vec3(0.0f, 0.0f, -2.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(-10.0f, 0.0f, 0.0f)},
     {"named_z_zero_x_positive", Vec3(5.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f),
      Vec3(0.0f, -10.0f, 0.0f)},
-    // The axis is zero: no orbit at all.
-    {"named_z_zero_x_negative", Vec3(-5.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f),
-     Vec3(-10.0f, 0.0f, 0.0f)},
+    // Opposite directions give no axis: the orbit is about the vertical, counter-clockwise
+    // seen from above, from -x towards -z.
+    {"opposite_horizontal", Vec3(-5.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f),
+     Vec3(0.0f, 0.0f, -10.0f)},
+    {"opposite_tilted", Vec3(0.0f, 3.0f, -4.0f), Vec3(0.0f, -3.0f, 4.0f), Vec3(8.0f, 6.0f, 0.0f)},
     {"both_vertical", Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(-10.0f, 0.0f, 0.0f)},
+    // Straight up and down: the vertical would not move it, so the axis is horizontal.
+    {"opposite_vertical", Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f),
+     Vec3(-10.0f, 0.0f, 0.0f)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, OrbitAxisTest, ::testing::ValuesIn(kOrbitAxisRows),

@@ -86,6 +86,10 @@ class ResourceStore {
 
   template <class T>
   const std::vector<const T*>& LoadCatalogue(Kind<T>& kind, std::string_view folder);
+  // Links each "Name-Hi" to "Name-Mi", each "-Mi" to "-Lo" (a missing middle is skipped), and
+  // a plain "Name" to "Name-Lo", wherever the coarser member is smaller.
+  template <class T>
+  static void LinkFamilies(Kind<T>& kind);
   template <class T>
   const T* LoadSingle(Kind<T>& kind, std::string_view path);
   template <class T>

@@ -46,6 +46,12 @@ class Texture {
   // Frees the CPU pixels of a texture that can decode them again.
   void ReleasePixels() const;
 
+  // The next smaller member of the texture's family ("Name-Hi" -> "-Mi" -> "-Lo"), linked by
+  // the resource store; null for the smallest and for textures of no family. A renderer may
+  // upload it in place of this one where the screen cannot show more.
+  const Texture* Coarser() const { return coarser_; }
+  void SetCoarser(const Texture* coarser) { coarser_ = coarser; }
+
   // A render texture is drawn into by a camera rather than loaded.
   virtual bool IsRenderTarget() const { return false; }
 
@@ -58,6 +64,7 @@ class Texture {
   mutable bool decoded_ = false;
   // Known once the first decode was tried; kept when the pixels are let go.
   mutable std::optional<bool> decodes_;
+  const Texture* coarser_ = nullptr;
 };
 
 }  // namespace solar
