@@ -51,8 +51,9 @@ void ExplorerLayout::Apply(bool portrait) {
 void ExplorerLayout::PlaceButtonsInColumn() {
   const Metrics& m = metrics;
   const float top = -2.0f * m.margin - m.labelHeight;
-  UiRect* buttons[] = {freeFlightButton.Get(), viewSelectedButton.Get()};
-  for (int row = 0; row < 2; ++row) {
+  UiRect* buttons[] = {orbitsButton.Get(), labelsButton.Get(), freeFlightButton.Get(),
+                       viewSelectedButton.Get()};
+  for (int row = 0; row < 4; ++row) {
     UiRect* rect = buttons[row];
     if (rect == nullptr) continue;
     rect->Anchor({1.0f, 1.0f});
@@ -66,16 +67,22 @@ void ExplorerLayout::PlaceButtonsInColumn() {
 void ExplorerLayout::PlaceButtonsInRow() {
   const Metrics& m = metrics;
   const float top = -2.0f * m.margin - m.labelHeight;
-  UiRect* buttons[] = {freeFlightButton.Get(), viewSelectedButton.Get()};
-  for (int column = 0; column < 2; ++column) {
+  UiRect* buttons[] = {orbitsButton.Get(), labelsButton.Get(), freeFlightButton.Get(),
+                       viewSelectedButton.Get()};
+  constexpr int kColumns = 4;
+  for (int column = 0; column < kColumns; ++column) {
     UiRect* rect = buttons[column];
     if (rect == nullptr) continue;
-    const float from = 0.5f * static_cast<float>(column);
+    const float share = 1.0f / kColumns;
+    const float from = share * static_cast<float>(column);
     rect->anchorMin = {from, 1.0f};
-    rect->anchorMax = {from + 0.5f, 1.0f};
+    rect->anchorMax = {from + share, 1.0f};
     rect->pivot = {0.5f, 1.0f};
-    rect->sizeDelta = {-1.5f * m.margin, m.buttonHeight};
-    rect->anchoredPosition = {column == 0 ? 0.25f * m.margin : -0.25f * m.margin, top};
+    // Margins at both screen edges and one between neighbours.
+    rect->sizeDelta = {-m.margin * (kColumns + 1) / kColumns, m.buttonHeight};
+    const float shift = m.margin * (0.5f * (kColumns - 1) - static_cast<float>(column)) /
+                        static_cast<float>(kColumns);
+    rect->anchoredPosition = {shift, top};
   }
 }
 

@@ -35,6 +35,8 @@ class ExplorerLayout final : public Behaviour {
 
   Metrics metrics = MetricsFor(false);
   Ref<UiRect> hoverLabel;
+  Ref<UiRect> orbitsButton;
+  Ref<UiRect> labelsButton;
   Ref<UiRect> freeFlightButton;
   Ref<UiRect> viewSelectedButton;
   Ref<UiRect> speedPanel;

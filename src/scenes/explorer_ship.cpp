@@ -14,8 +14,10 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/body_labels.h"
 #include "scenes/explorer_layout.h"
 #include "scenes/explorer_readout.h"
+#include "scenes/orbit_lines.h"
 #include "ship/ship_interface.h"
 #include "system/solar_system_handler.h"
 
@@ -48,6 +50,8 @@ constexpr Color kTrack{0.1f, 0.1f, 0.12f, 0.9f};
 constexpr Color kAccent{0.1f, 0.38f, 1.0f, 1.0f};
 constexpr Color kHandle{0.85f, 0.86f, 0.9f, 1.0f};
 constexpr Color kFigure{0.55f, 0.6f, 0.68f, 1.0f};
+// A toggle that is on keeps a blue tint.
+constexpr Color kToggleOn{0.02f, 0.07f, 0.2f, 0.8f};
 
 SceneObject& CanvasObject(Scene& scene) {
   SceneObject* canvas = scene.Find("Canvas");
@@ -175,6 +179,22 @@ UiText& AddHoverLabel(Scene& scene, SceneObject& canvas, const Metrics& m, UiRec
   return text;
 }
 
+// A button that switches a flag, tinted while it is on.
+UiButton& AddToggle(Scene& scene, SceneObject& canvas, const char* name, const char* caption,
+                    const Metrics& m, bool& flag) {
+  UiButton& button = AddButton(scene, canvas, name, caption, m);
+  Ref<UiButton> self(button);
+  auto showState = [self, &flag] {
+    if (UiButton* b = self.Get()) b->normalColor = flag ? kToggleOn : kButton;
+  };
+  showState();
+  button.AddListener([&flag, showState] {
+    flag = !flag;
+    showState();
+  });
+  return button;
+}
+
 }  // namespace
 
 ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
@@ -218,6 +238,18 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   UiButton& viewSelected = AddButton(scene, canvas, "ViewSelectedButton", "View selected", m);
   viewSelected.AddListener([&ship] { ship.UIViewTarget(); });
 
+  // Orbits and names, drawn after the ship has placed the camera for the frame.
+  SceneObject& guides = scene.CreateObject("Guides");
+  OrbitLines& orbits = guides.AddComponent<OrbitLines>();
+  orbits.system = systemRoot.GetComponent<SolarSystemHandler>();
+  BodyLabels& labels = guides.AddComponent<BodyLabels>();
+  labels.system = orbits.system;
+  labels.ship = &ship;
+  labels.canvas = &canvas;
+  labels.fontSize = m.fontSize * 0.7f;
+  UiButton& orbitsButton = AddToggle(scene, canvas, "OrbitsButton", "Orbits", m, orbits.shown);
+  UiButton& labelsButton = AddToggle(scene, canvas, "LabelsButton", "Labels", m, labels.shown);
+
   UiRect* hoverRect = nullptr;
   ship.SolarSystem = &systemRoot;
   ship.TargetName = "Earth";
@@ -226,11 +258,18 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   ship.AnimationSpeedSlider = &time.GetSceneObject();
 
   layout.hoverLabel = hoverRect;
+  layout.orbitsButton = orbitsButton.GetSceneObject().GetComponent<UiRect>();
+  layout.labelsButton = labelsButton.GetSceneObject().GetComponent<UiRect>();
   layout.freeFlightButton = freeFlight.GetSceneObject().GetComponent<UiRect>();
   layout.viewSelectedButton = viewSelected.GetSceneObject().GetComponent<UiRect>();
   layout.speedPanel = speedPanel;
   layout.timePanel = timePanel;
   layout.Apply(ExplorerLayout::ScreenIsPortrait());
+  for (UiRect* control : {layout.orbitsButton.Get(), layout.labelsButton.Get(),
+                          layout.freeFlightButton.Get(), layout.viewSelectedButton.Get(),
+                          layout.speedPanel.Get(), layout.timePanel.Get(), hoverRect}) {
+    labels.avoid.push_back(control);
+  }
 
   readout.ship = &ship;
   readout.system = systemRoot.GetComponent<SolarSystemHandler>();

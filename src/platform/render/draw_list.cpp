@@ -8,6 +8,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/resources/material.h"
@@ -71,6 +72,7 @@ void DrawList::Build(const Scene& scene) {
   pending_.clear();
   transparent_.clear();
   lights_.clear();
+  lines_.clear();
 
   for (const SceneObject* root : scene.Roots()) Visit(*root);
 
@@ -96,6 +98,8 @@ void DrawList::Visit(const SceneObject& object) {
       if (holder == nullptr) holder = h;
     } else if (auto* camera = dynamic_cast<Camera*>(c)) {
       if (camera->enabled) cameras_.push_back(camera);
+    } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+      if (line->enabled && line->points.size() >= 2) lines_.push_back(line);
     }
   }
 

@@ -65,7 +65,7 @@ bool Gles3Backend::Initialize() {
   const bool built = lit_.Build(kLitShader, &error) && emissive_.Build(kEmissiveShader, &error) &&
                      unlit_.Build(kUnlitShader, &error) && halo_.Build(kHaloShader, &error) &&
                      dot_.Build(kDotShader, &error) && sky_.Initialize(&error) &&
-                     ui_.Initialize(&error);
+                     lines_.Initialize(&error) && ui_.Initialize(&error);
   if (!built) {
     diagnostics_->Report("render.shader", error);
     return false;
@@ -163,6 +163,8 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   const uint32_t firstTransparent = UploadInstances(pass);
   DrawOpaque(pass);
   DrawDots(pass);
+  stats_.drawCalls +=
+      static_cast<uint64_t>(lines_.Draw(drawList_.Lines(), pass.viewProjection, pass.eye));
   DrawHalos(pass);
   DrawTransparent(pass, firstTransparent);
 }
@@ -272,11 +274,9 @@ uint32_t Gles3Backend::UploadInstances(const Pass& pass) {
         const float diameter =
             kMinDotDiameter + (2.0f * kDotPixelRadius - kMinDotDiameter) * pixels / kDotPixelRadius;
         AddDot(pass, *batch.material, centre, diameter * dotScale, 1.0f);
-      } else if (!sphere && pixels < kSmallestPixelRadius) {
-        continue;
       } else if (!sphere && pixels < kPointPixelRadius) {
         AddDot(pass, *batch.material, centre, dotScale,
-               std::numbers::pi_v<float> * pixels * pixels);
+               std::max(std::numbers::pi_v<float> * pixels * pixels, kFarRockCoverage));
       } else {
         put(model);
       }
