@@ -155,7 +155,7 @@ BodyLabels::Label& BodyLabels::LabelFor(const std::string& name, SceneObject& bo
   Ref<ShipInterface> flier = ship;
   Ref<SceneObject> target(body);
   button.AddListener([flier, target] {
-    if (ShipInterface* s = flier.Get(); s != nullptr && target) s->ClickSafe(target.Get());
+    if (ShipInterface* s = flier.Get(); s != nullptr && target) s->FlyTo(target.Get());
   });
   label.button = &button;
   label.text = &text;
