@@ -111,7 +111,10 @@ const AngleRow kAngleRows[] = {
     {"spin_wraps_minus_361_to_minus_1", -1.0f, 0.0f, kDayPerSecond, 361.0f / 360.0f, 1, -1.0f,
      0.0f},
     {"spin_exactly_360_is_kept", 1.0f, 0.0f, kDayPerSecond, 1.0f, 1, 360.0f, 0.0f},
-    {"wrap_is_by_one_turn_only", 1.0f, 0.0f, kDayPerSecond, 800.0f / 360.0f, 1, 440.0f, 0.0f},
+    // A step of many turns (a period of a tiny fraction of a day) still leaves less than a turn.
+    {"wrap_takes_every_whole_turn", 1.0f, 0.0f, kDayPerSecond, 1810.0f / 360.0f, 1, 10.0f, 0.0f},
+    {"orbit_wrap_takes_every_whole_turn", 0.0f, -1.0f, kDayPerSecond, 1810.0f / 360.0f, 1, 0.0f,
+     -10.0f},
     {"orbit_wraps_361_to_1", 0.0f, 1.0f, kDayPerSecond, 361.0f / 360.0f, 1, 0.0f, 1.0f},
     {"orbit_wraps_minus_361_to_minus_1", 0.0f, -1.0f, kDayPerSecond, 361.0f / 360.0f, 1, 0.0f,
      -1.0f},

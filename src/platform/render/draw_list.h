@@ -15,6 +15,7 @@ class Camera;
 class LineRenderer;
 class Material;
 class Mesh;
+class MeshRenderer;
 class Scene;
 class SceneObject;
 
@@ -79,7 +80,7 @@ class DrawList {
     Mat4 model;
   };
 
-  void Visit(const SceneObject& object);
+  void Add(const MeshRenderer& renderer);
   void AddOpaque(const Mesh& mesh, const Material& material, const Mat4& model);
   void GatherInstances();
 

@@ -13,6 +13,7 @@ namespace solar {
 // fade along its length.
 class LineRenderer : public Component {
  public:
+  static constexpr bool kTrackedByScene = true;
   bool enabled = true;
   // Linear colour; its alpha scales every point's opacity.
   Color color = Color::White();
