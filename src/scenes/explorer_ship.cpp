@@ -5,6 +5,7 @@
 
 #include "input/input_handler.h"
 #include "platform/app/platform_kind.h"
+#include "platform/app/preferences.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -50,6 +51,9 @@ constexpr Color kTrack = ExplorerStyle::kTrack;
 constexpr Color kAccent = ExplorerStyle::kAccent;
 constexpr Color kHandle = ExplorerStyle::kHandle;
 constexpr Color kFigure = ExplorerStyle::kFigure;
+// Stored preferences of the explorer's toggles: 1 on, 0 off.
+constexpr const char* kOrbitsPreference = "explorer_orbits";
+constexpr const char* kLabelsPreference = "explorer_labels";
 // A toggle that is on keeps a blue tint.
 constexpr Color kToggleOn{0.02f, 0.07f, 0.2f, 0.8f};
 
@@ -174,11 +178,15 @@ void ShowToggle(UiButton* button, bool on) {
   if (button != nullptr) button->normalColor = on ? kToggleOn : ExplorerStyle::kButton;
 }
 
-// A toolbar button that switches a flag, tinted while it is on.
-UiButton& AddToggle(ExplorerToolbar& toolbar, const char* name, const char* caption, bool& flag) {
+// A toolbar button that switches a flag, tinted while it is on. The flag starts as the stored
+// preference under key left it (on when never stored) and is stored at every switch.
+UiButton& AddToggle(ExplorerToolbar& toolbar, const char* name, const char* caption,
+                    const char* key, bool& flag) {
+  flag = !Preferences::HasKey(key) || Preferences::GetInt(key) != 0;
   auto self = std::make_shared<Ref<UiButton>>();
-  UiButton& button = toolbar.Add(Group::View, name, caption, [self, &flag] {
+  UiButton& button = toolbar.Add(Group::View, name, caption, [self, key, &flag] {
     flag = !flag;
+    Preferences::SetInt(key, flag ? 1 : 0);
     ShowToggle(self->Get(), flag);
   });
   *self = &button;
@@ -238,8 +246,8 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   labels.ship = &ship;
   labels.canvas = &canvas;
   labels.fontSize = m.fontSize * 0.7f;
-  AddToggle(toolbar, "OrbitsButton", "Orbits", orbits.shown);
-  AddToggle(toolbar, "LabelsButton", "Labels", labels.shown);
+  AddToggle(toolbar, "OrbitsButton", "Orbits", kOrbitsPreference, orbits.shown);
+  AddToggle(toolbar, "LabelsButton", "Labels", kLabelsPreference, labels.shown);
 
   UiRect* hoverRect = nullptr;
   ship.SolarSystem = &systemRoot;

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/preferences.h"
 #include "platform/core/scene.h"
 #include "platform/render/line_renderer.h"
 #include "platform/ui/ui_button.h"
 #include "scenes/explorer_ship.h"
+#include "scenes/orbit_lines.h"
 #include "ship/ship_interface.h"
 #include "support/test_world.h"
 #include "system/solar_system_handler.h"
@@ -124,7 +126,9 @@ constexpr const char* kSystem =
 
 class ExplorerLabelsTest : public ::testing::Test {
  protected:
+  ~ExplorerLabelsTest() override { Preferences::Reset(); }
   ExplorerLabelsTest() {
+    Preferences::Reset();
     world.SetSystemData(kSystem);
     system = &world.AddSystemRoot();
     system->AnimationEnabled = true;
@@ -157,9 +161,11 @@ TEST_F(ExplorerLabelsTest, ANameFliesThereAndTheLabelsButtonHidesThemAll) {
   toggle.Click();
   world.Step();
   EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Preferences::GetInt("explorer_labels"), 0);
   toggle.Click();
   world.Step();
   EXPECT_EQ(Shown(), shown);
+  EXPECT_EQ(Preferences::GetInt("explorer_labels"), 1);
 
   world.GetScene().Find("Label Mars")->GetComponent<UiButton>()->Click();
   world.Step(70);
@@ -185,6 +191,23 @@ TEST_F(ExplorerLabelsTest, TheOrbitsButtonSwitchesTheLinesOffAndOn) {
   toggle.Click();
   world.Step();
   EXPECT_EQ(drawn(), before);
+}
+
+TEST(ExplorerGuides, StartAsTheStoredPreferencesLeftThem) {
+  Preferences::Reset();
+  Preferences::SetInt("explorer_orbits", 0);
+  testing::TestWorld world;
+  world.SetSystemData(kSystem);
+  SolarSystemHandler& system = world.AddSystemRoot();
+  ExplorerShip::Build(world.GetScene(), system.GetSceneObject());
+  world.Step(40);
+  SceneObject& guides = *world.GetScene().Find("Guides");
+  EXPECT_FALSE(guides.GetComponent<OrbitLines>()->shown);
+  EXPECT_TRUE(guides.GetComponent<BodyLabels>()->shown) << "never stored: on";
+  for (LineRenderer* line : guides.GetComponentsInChildren<LineRenderer>(true)) {
+    EXPECT_FALSE(line->enabled);
+  }
+  Preferences::Reset();
 }
 
 }  // namespace
