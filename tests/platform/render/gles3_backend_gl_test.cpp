@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gles3/gl_program.h"
 #include "platform/render/gles3/offscreen_context.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_texture.h"
@@ -446,6 +447,39 @@ const SurfaceCase kSurfaceCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, GlesSurfaceTest, ::testing::ValuesIn(kSurfaceCases),
                          [](const auto& row) { return row.param.name; });
+
+TEST_F(GlesBackendTest, ALineShowsWhereItRunsFadesWithItsOpacityAndHidesBehindABody) {
+  Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  // An opaque body across the right half of the line, nearer than the line.
+  AddBody(testing::MakeSphere(48, 24), MakeMaterial("unlit", Color(0.0f, 0.0f, 0.4f)),
+          {2.0f, 0.0f, 10.0f}, 2.0f);
+  SceneObject& object = GetScene().CreateObject("Line");
+  LineRenderer& line = object.AddComponent<LineRenderer>();
+  line.color = Color(1.0f, 0.5f, 0.2f, 1.0f);
+  // Left to right at y = 0, 20 units away: bright on the left, fading to nothing at the right.
+  line.points = {{-6.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 20.0f}, {6.0f, 0.0f, 20.0f}};
+  line.alphas = {1.0f, 1.0f, 0.0f};
+  Render();
+  auto column = [&](float worldX) {
+    const Vec3 p = camera.WorldToScreenPoint({worldX, 0.0f, 20.0f});
+    int best = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+      best =
+          std::max(best, static_cast<int>(At(static_cast<int>(p.x), static_cast<int>(p.y) + dy).r));
+    }
+    return best;
+  };
+  EXPECT_GT(column(-4.0f), 150) << "the opaque part of the line";
+  const Vec3 left = camera.WorldToScreenPoint({-4.0f, 0.0f, 20.0f});
+  EXPECT_LT(At(static_cast<int>(left.x), static_cast<int>(left.y) + 20).r, 5) << "a line is thin";
+  EXPECT_LT(column(4.0f), 5) << "behind the body";
+  EXPECT_LT(column(5.9f), 20) << "where it has faded";
+  line.enabled = false;
+  Render();
+  EXPECT_LT(column(-4.0f), 5) << "a disabled line draws nothing";
+  KeepFrameOnFailure();
+}
 
 TEST_F(GlesBackendTest, ATwoSidedRingShowsFromBelowAndBlendsOverTheBackground) {
   Camera& camera = AddCamera({0, -8, -8}, {0, 0, 10}, Camera::ClearMode::SolidColor);

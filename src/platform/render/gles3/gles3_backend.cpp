@@ -68,7 +68,7 @@ bool Gles3Backend::Initialize() {
   const bool built = lit_.Build(kLitShader, &error) && emissive_.Build(kEmissiveShader, &error) &&
                      unlit_.Build(kUnlitShader, &error) && halo_.Build(kHaloShader, &error) &&
                      dot_.Build(kDotShader, &error) && sky_.Initialize(&error) &&
-                     ui_.Initialize(&error);
+                     lines_.Initialize(&error) && ui_.Initialize(&error);
   if (!built) {
     diagnostics_->Report("render.shader", error);
     return false;
@@ -167,6 +167,8 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   const uint32_t firstTransparent = UploadInstances(pass);
   DrawOpaque(pass);
   DrawDots(pass);
+  stats_.drawCalls +=
+      static_cast<uint64_t>(lines_.Draw(drawList_.Lines(), pass.viewProjection, pass.eye));
   DrawHalos(pass);
   DrawTransparent(pass, firstTransparent);
 }
@@ -327,8 +329,6 @@ void Gles3Backend::UploadBatch(const Pass& pass, const DrawList::Batch& batch, f
           kMinDotDiameter + (2.0f * kDotPixelRadius - kMinDotDiameter) * pixels / kDotPixelRadius;
       AddDot(pass, *batch.material, centre, diameter * dotScale, 1.0f);
       choice_[i] = kDot;
-    } else if (!sphere && pixels < kSmallestPixelRadius) {
-      continue;
     } else if (!sphere && pixels < rockPoint) {
       // A point under one pixel fades with the part of the pixel the rock covers; above, it is
       // a disc as wide as the rock.
@@ -336,7 +336,8 @@ void Gles3Backend::UploadBatch(const Pass& pass, const DrawList::Batch& batch, f
       // A lit rock's disc is, on average, two thirds as bright as its brightest point, which
       // is the brightness the point is given.
       const float coverage =
-          std::min(std::numbers::pi_v<float> * pixels * pixels, 1.0f) * kLitDiscMean;
+          std::max(std::min(std::numbers::pi_v<float> * pixels * pixels, 1.0f) * kLitDiscMean,
+                   kFarRockCoverage);
       AddDot(pass, *batch.material, centre, diameter * dotScale, coverage);
       choice_[i] = kDot;
     } else {

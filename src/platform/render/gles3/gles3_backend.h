@@ -8,6 +8,7 @@
 #include "platform/render/gles3/gl_program.h"
 #include "platform/render/gles3/gpu_mesh_cache.h"
 #include "platform/render/gles3/gpu_texture_cache.h"
+#include "platform/render/gles3/line_pass.h"
 #include "platform/render/gles3/sky_pass.h"
 #include "platform/render/gles3/ui_pass.h"
 #include "platform/render/render_backend.h"
@@ -27,8 +28,11 @@ class Gles3Backend final : public RenderBackend {
  public:
   static constexpr int kMaxLights = 8;
   // Renderers whose drawn radius is below this many pixels are skipped: they would add next
-  // to nothing to a pixel, and a belt of thousands of far rocks would cost the most.
+  // to nothing to a pixel.
   static constexpr float kSmallestPixelRadius = 0.15f;
+  // Rocks, however small, stay points of at least this coverage: one alone adds little, but a
+  // belt of thousands seen from afar is a faint band. Points cost next to nothing to draw.
+  static constexpr float kFarRockCoverage = 0.25f;
   // Below this drawn radius a rock is a faint point whose brightness stands for the part of a
   // pixel it covers, rather than a mesh that lands on a pixel centre or misses it (sparkle).
   static constexpr float kPointPixelRadius = 0.5f;
@@ -145,6 +149,7 @@ class Gles3Backend final : public RenderBackend {
   GpuMeshCache meshes_;
   std::unique_ptr<GpuTextureCache> textures_;
   SkyPass sky_;
+  LinePass lines_;
   UiPass ui_;
   DrawList drawList_;
   std::vector<float> instanceData_;
