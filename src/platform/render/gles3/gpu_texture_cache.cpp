@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "platform/render/gles3/gl.h"
 #include "platform/render/render_texture.h"
@@ -95,17 +96,64 @@ const Texture& GpuTextureCache::MemberFor(const Texture& texture, int texels) {
 unsigned GpuTextureCache::Get(const Texture& texture, bool srgb, int texels) {
   if (texture.IsRenderTarget()) return TargetFor(static_cast<const RenderTexture&>(texture)).colour;
   const Texture& wanted = MemberFor(texture, texels);
-  Entry& entry = textures_[{&texture, srgb}];
+  const auto key = std::make_pair(&texture, srgb);
+  if (!synchronous_ && uploadsThisFrame_ >= kFirstUploadsPerFrame && !textures_.contains(key)) {
+    // Drawn in its material's colour for a frame or two: a frame that meets many pictures at
+    // once (the system appearing) spreads their first uploads over the next frames.
+    return 0;
+  }
+  Entry& entry = textures_[key];
   entry.lastUsed = frame_;
-  if (entry.member == nullptr || entry.member->Width() < wanted.Width()) {
-    Replace(entry, wanted, srgb);
-  } else if (entry.member == &wanted) {
+  Collect(entry, srgb, synchronous_);
+  if (entry.member == nullptr) {
+    // Something to show at once: the smallest member decodes in a moment.
+    const Texture& smallest = MemberFor(texture, 0);
+    Replace(entry, synchronous_ ? wanted : smallest, srgb);
+    ++uploadsThisFrame_;
+  }
+  if (entry.member == &wanted) {
     entry.lastNeeded = frame_;
-  } else if (frame_ - entry.lastNeeded > kIdleFrames) {
-    // Kept larger than any draw has needed for a while (the camera has moved away).
-    Replace(entry, wanted, srgb);
+  } else if (entry.member->Width() < wanted.Width() || frame_ - entry.lastNeeded > kIdleFrames) {
+    // Too small for what a draw shows, or larger than any draw has needed for a while (the
+    // camera has moved away).
+    Fetch(entry, wanted, srgb);
   }
   return entry.id;
+}
+
+void GpuTextureCache::Fetch(Entry& entry, const Texture& member, bool srgb) {
+  if (entry.decoding && entry.decoding->member == &member) return;
+  Texture::Decoder decode = member.DecoderCopy();
+  if (synchronous_ || !decode || !BackgroundJobs::Threaded()) {
+    entry.decoding.reset();
+    Replace(entry, member, srgb);
+    return;
+  }
+  // A decode of another member under way is left to finish; its result is then dropped.
+  auto decoding = std::make_shared<Decoding>();
+  decoding->member = &member;
+  entry.decoding = decoding;
+  if (!jobs_) jobs_ = std::make_unique<BackgroundJobs>();
+  jobs_->Run([decoding, decode = std::move(decode)] {
+    decoding->image = decode();
+    decoding->done.store(true, std::memory_order_release);
+  });
+}
+
+void GpuTextureCache::Collect(Entry& entry, bool srgb, bool wait) {
+  if (!entry.decoding) return;
+  Decoding& decoding = *entry.decoding;
+  if (!decoding.done.load(std::memory_order_acquire)) {
+    if (!wait) return;
+    while (!decoding.done.load(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  const Texture& member = *decoding.member;
+  const std::optional<Image> image = std::move(decoding.image);
+  entry.decoding.reset();
+  // A picture that did not decode leaves the one shown in place.
+  if (!image || image->Empty()) return;
+  const unsigned id = UploadImage(*image, srgb);
+  if (id != 0) Install(entry, member, id);
 }
 
 const Texture* GpuTextureCache::Uploaded(const Texture& texture, bool srgb) const {
@@ -114,15 +162,27 @@ const Texture* GpuTextureCache::Uploaded(const Texture& texture, bool srgb) cons
 }
 
 void GpuTextureCache::Replace(Entry& entry, const Texture& member, bool srgb) {
+  const unsigned id = Upload(member, srgb);
+  // A member that does not decode keeps what is shown; with nothing shown, it is remembered
+  // as uploaded (drawing the material's colour) rather than tried again every frame.
+  if (id == 0 && entry.member != nullptr) return;
+  Install(entry, member, id);
+}
+
+void GpuTextureCache::Install(Entry& entry, const Texture& member, unsigned id) {
   Release(entry);
-  entry.id = Upload(member, srgb);
+  entry.id = id;
   entry.member = &member;
   entry.lastNeeded = frame_;
   // Four bytes a texel, and a third more for the smaller mipmap levels.
-  entry.bytes = entry.id == 0 ? 0
-                              : static_cast<size_t>(member.Width()) *
-                                    static_cast<size_t>(member.Height()) * 4 * 4 / 3;
+  entry.bytes = id == 0 ? 0
+                        : static_cast<size_t>(member.Width()) *
+                              static_cast<size_t>(member.Height()) * 4 * 4 / 3;
   uploadedBytes_ += entry.bytes;
+}
+
+void GpuTextureCache::SetSynchronous(bool synchronous) {
+  synchronous_ = synchronous;
 }
 
 void GpuTextureCache::Release(Entry& entry) {
@@ -135,7 +195,9 @@ void GpuTextureCache::Release(Entry& entry) {
 
 void GpuTextureCache::BeginFrame() {
   ++frame_;
+  uploadsThisFrame_ = 0;
   for (auto it = textures_.begin(); it != textures_.end();) {
+    Collect(it->second, it->first.second, synchronous_);
     if (frame_ - it->second.lastUsed > kIdleFrames) {
       Release(it->second);
       it = textures_.erase(it);
@@ -146,7 +208,13 @@ void GpuTextureCache::BeginFrame() {
 }
 
 unsigned GpuTextureCache::Upload(const Texture& texture, bool srgb) const {
-  const Image& source = texture.Pixels();
+  const unsigned id = UploadImage(texture.Pixels(), srgb);
+  // The GPU holds the picture now; a store texture decodes again should it be needed.
+  texture.ReleasePixels();
+  return id;
+}
+
+unsigned GpuTextureCache::UploadImage(const Image& source, bool srgb) const {
   if (source.Empty() ||
       source.rgba.size() < static_cast<size_t>(source.width) * source.height * 4) {
     return 0;
@@ -170,8 +238,6 @@ unsigned GpuTextureCache::Upload(const Texture& texture, bool srgb) const {
   if (maxAnisotropy_ > 1.0f) {
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, maxAnisotropy_);
   }
-  // The GPU holds the picture now; a store texture decodes again should it be needed.
-  texture.ReleasePixels();
   return id;
 }
 
