@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/core/background_jobs.h"
 #include "platform/resources/image.h"
@@ -35,9 +36,13 @@ class GpuTextureCache {
   ~GpuTextureCache();
 
   static constexpr int kAnySize = 1 << 30;
-  // A texture that no draw has asked for in this many frames is let go; one kept larger than
-  // its draws asked for that long is uploaded again at the size they ask for.
+  // A texture that no draw has asked for in this many frames is let go.
   static constexpr uint64_t kIdleFrames = 600;
+  // One kept larger than its draws have asked for in this many frames is uploaded again at the
+  // size they ask for.
+  static constexpr uint64_t kShrinkFrames = 120;
+  // One too small for its draws for this many frames in a row is uploaded larger.
+  static constexpr uint64_t kGrowFrames = 15;
   // Pictures met for the first time that one frame uploads; the others wait for the next.
   static constexpr int kFirstUploadsPerFrame = 4;
 
@@ -68,6 +73,9 @@ class GpuTextureCache {
   static bool IsSoftwareRenderer(std::string_view renderer);
   // Halves the picture (2x2 box) until neither side exceeds maxSize.
   static Image FitWithin(const Image& image, int maxSize);
+  // The picture and its halvings down to 1 x 1, as GL's mipmap levels; a colour picture
+  // (srgb) is averaged in linear light.
+  static std::vector<Image> MipChain(Image base, bool srgb);
 
  private:
   struct Target {
@@ -78,7 +86,8 @@ class GpuTextureCache {
   // A picture being decoded on a worker.
   struct Decoding {
     const Texture* member = nullptr;
-    std::optional<Image> image;
+    // The mipmap levels, largest first; empty when the picture did not decode.
+    std::vector<Image> levels;
     std::atomic<bool> done{false};
   };
   struct Entry {
@@ -88,10 +97,17 @@ class GpuTextureCache {
     uint64_t lastUsed = 0;
     // Last frame a draw needed the member that is uploaded (not a smaller one).
     uint64_t lastNeeded = 0;
+    // The member the last draw asked for.
+    const Texture* lastWanted = nullptr;
+    // First frame of the current run of frames in which the upload was too small; 0: none.
+    uint64_t tooSmallSince = 0;
     std::shared_ptr<Decoding> decoding;
   };
   unsigned Upload(const Texture& texture, bool srgb) const;
   unsigned UploadImage(const Image& image, bool srgb) const;
+  unsigned UploadLevels(const std::vector<Image>& levels, bool srgb) const;
+  // Filtering and wrapping of the bound texture.
+  void SetSampling() const;
   void Replace(Entry& entry, const Texture& member, bool srgb);
   // Decodes member on a worker to replace the entry's picture; at once where that cannot be.
   void Fetch(Entry& entry, const Texture& member, bool srgb);
