@@ -36,6 +36,8 @@ struct Options {
   bool stats = false;
   bool printMessages = false;
   bool printState = false;
+  // Print every text the interface shows at the end, with where it shows.
+  bool printUi = false;
   // An object whose centre's screen position (pixels, origin bottom left) is printed at the
   // end, where a pointer must go to reach it.
   std::optional<std::string> printScreen;
@@ -43,6 +45,8 @@ struct Options {
   // A file of input events replayed by frame in a headless run.
   std::optional<std::string> input;
   std::optional<std::string> checkData;
+  // Where the stored preferences live instead of the user's configuration folder.
+  std::optional<std::string> prefs;
   bool help = false;
 };
 

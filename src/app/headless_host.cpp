@@ -15,6 +15,7 @@
 #include "platform/input/scripted_input_source.h"
 #include "platform/render/gles3/gles3_backend.h"
 #include "platform/render/gles3/offscreen_context.h"
+#include "platform/ui/ui_text_finder.h"
 
 namespace solar {
 namespace {
@@ -68,10 +69,12 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   runtime.render = [&backend, &runtime] { backend.RenderFrame(runtime.GetScene()); };
 
   Input::Reset();
-  ScriptedInputSource::Install(input.value_or(ScriptedInputSource()), runtime);
+  ScriptedInputSource source = input ? std::move(*input) : ScriptedInputSource();
+  source.SetTextLocator(UiTextFinder::CentreOf);
+  ScriptedInputSource::Install(std::move(source), runtime);
   if (!session.BuildScene()) return 2;
   FrameTimes times;
-  for (int frame = 0; frame < options.frames; ++frame) {
+  for (int frame = 0; frame < options.frames && !runtime.QuitRequested(); ++frame) {
     // The frame written to a file has every picture in place, whatever the speed of the
     // machine, so that the same run gives the same picture.
     if (options.screenshot && frame + 1 == options.frames) backend.SetTexturesSynchronous(true);

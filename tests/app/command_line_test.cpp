@@ -64,6 +64,7 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.screenshot, expected.screenshot);
   EXPECT_EQ(actual.stats, expected.stats);
   EXPECT_EQ(actual.view, expected.view);
+  EXPECT_EQ(actual.prefs, expected.prefs);
   EXPECT_EQ(actual.fullDetail, expected.fullDetail);
 }
 
@@ -123,6 +124,7 @@ const OptionRow kOptionRows[] = {
     {"stats", {"--stats"}, [](Options& o) { o.stats = true; }},
     {"view", {"--view", "Saturn Rings"}, [](Options& o) { o.view = "Saturn Rings"; }},
     {"help_short", {"-h"}, [](Options& o) { o.help = true; }},
+    {"prefs", {"--prefs", "p.txt"}, [](Options& o) { o.prefs = "p.txt"; }},
     {"detail_full", {"--detail", "full"}, [](Options& o) { o.fullDetail = true; }},
     {"detail_screen", {"--detail", "screen"}, [](Options&) {}},
     {"all_together",

@@ -96,6 +96,14 @@ PrefabRegistry& Registry() {
 
 }  // namespace
 
+bool ResourceStore::IsStore(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const char* kind : {"Texture", "Mesh", "Material", "Font"}) {
+    if (std::filesystem::is_directory(folder / kind, error)) return true;
+  }
+  return std::filesystem::is_regular_file(folder / "SolarSystemData.txt", error);
+}
+
 ResourceStore::ResourceStore(std::filesystem::path root) : root_(std::move(root)) {}
 
 void ResourceStore::OverrideText(std::string_view resourcePath, std::filesystem::path filePath) {

@@ -26,6 +26,10 @@ class ResourceStore {
 
   const std::filesystem::path& Root() const { return root_; }
 
+  // Whether the folder holds anything a store holds (a Texture, Mesh, Material or Font folder,
+  // the system description), so that a wrong folder is told apart from a store with gaps.
+  static bool IsStore(const std::filesystem::path& folder);
+
   // Serves the file at filePath (anywhere on disk) as the text resource resourcePath.
   void OverrideText(std::string_view resourcePath, std::filesystem::path filePath);
 

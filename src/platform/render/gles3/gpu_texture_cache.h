@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,7 @@ class GpuTextureCache {
     unsigned framebuffer = 0;
     unsigned colour = 0;
     unsigned depth = 0;
+    std::weak_ptr<const void> lifetime;
   };
   // A picture being decoded on a worker.
   struct Decoding {
@@ -116,6 +118,8 @@ class GpuTextureCache {
   void Install(Entry& entry, const Texture& member, unsigned id);
   void Release(Entry& entry);
   Target& TargetFor(const RenderTexture& target);
+  // Frees the storage of render textures that are gone.
+  void ReleaseGoneTargets();
 
   int maxTextureSize_ = 2048;
   float maxAnisotropy_ = 0.0f;
