@@ -172,7 +172,14 @@ void FrameUpdate(benchmark::State& state) {
   }
   ObjectHandler::ResetSharedSettings();
 }
-BENCHMARK(FrameUpdate)->Arg(0)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameUpdate)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 // One frame of many bodies and no asteroids: the cost of the body update itself.
 void BodiesUpdate(benchmark::State& state) {
