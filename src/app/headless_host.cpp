@@ -75,6 +75,9 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   if (!session.BuildScene()) return 2;
   FrameTimes times;
   for (int frame = 0; frame < options.frames && !runtime.QuitRequested(); ++frame) {
+    // The frame written to a file has every picture in place, whatever the speed of the
+    // machine, so that the same run gives the same picture.
+    if (options.screenshot && frame + 1 == options.frames) backend.SetTexturesSynchronous(true);
     const auto start = std::chrono::steady_clock::now();
     runtime.Frame(options.dt);
     // Count the GPU's share too: a frame is done when its pixels are.

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 
 #include "platform/app/png_file.h"
 #include "platform/core/runtime.h"
@@ -17,6 +19,7 @@
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles3/gl_program.h"
+#include "platform/render/gles3/gpu_texture_cache.h"
 #include "platform/render/gles3/offscreen_context.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_holder.h"
@@ -340,6 +343,83 @@ TEST_F(GlesBackendTest, CoarseLevelsAndPointsLookLikeFullDetail) {
     std::swap(frame_, const_cast<Image&>(full));
     KeepFrameOnFailure();
   }
+}
+
+Image Plain(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  for (int i = 0; i < width * height; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+  return image;
+}
+
+// A family of two pictures in the store, told apart by colour: "Ball-Lo" green, "Ball-Hi" red.
+class TextureFamilyTest : public GlesBackendTest {
+ protected:
+  void SetUp() override {
+    GlesBackendTest::SetUp();
+    if (IsSkipped()) return;
+    std::filesystem::create_directories(dir_.Path() / "Texture");
+    ASSERT_TRUE(PngFile::Write((dir_.Path() / "Texture" / "Ball-Lo.png").string(),
+                               Plain(256, 128, 0, 255, 0)));
+    ASSERT_TRUE(PngFile::Write((dir_.Path() / "Texture" / "Ball-Hi.png").string(),
+                               Plain(1024, 512, 255, 0, 0)));
+    for (const Texture* texture : resources_->Textures()) {
+      if (texture->Name() == "Ball-Hi") hi_ = texture;
+    }
+    ASSERT_NE(hi_, nullptr);
+    ASSERT_NE(hi_->Coarser(), nullptr);
+  }
+
+  const Texture* hi_ = nullptr;
+};
+
+// Close up the ball wants its large picture: the small one shows at once, the large one takes
+// its place when it has been decoded off the frame thread; a synchronous frame shows the
+// large one at once.
+TEST_F(TextureFamilyTest, TheSmallMemberShowsAtOnceAndTheLargeOneWhenDecoded) {
+  Camera& camera = AddCamera({0, 0, -3}, {0, 0, 0}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  Material surface = MakeMaterial("unlit", Color(1, 1, 1));
+  surface.SetTexture("_MainTex", hi_);
+  AddBody(testing::MakeSphere(), surface, {0, 0, 0}, 2.0f);
+
+  Render();
+  EXPECT_GT(At(kWidth / 2, kHeight / 2).g, 200) << "the small member at once";
+  EXPECT_LT(At(kWidth / 2, kHeight / 2).r, 50);
+  bool large = false;
+  for (int frame = 0; frame < 500 && !large; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Render();
+    large = At(kWidth / 2, kHeight / 2).r > 200;
+  }
+  EXPECT_TRUE(large) << "the large member took its place";
+  KeepFrameOnFailure();
+}
+
+TEST_F(TextureFamilyTest, ASynchronousFrameShowsTheLargeMemberAtOnce) {
+  AddCamera({0, 0, -3}, {0, 0, 0}, Camera::ClearMode::SolidColor);
+  Material surface = MakeMaterial("unlit", Color(1, 1, 1));
+  surface.SetTexture("_MainTex", hi_);
+  AddBody(testing::MakeSphere(), surface, {0, 0, 0}, 2.0f);
+  backend_->SetTexturesSynchronous(true);
+  Render();
+  EXPECT_GT(At(kWidth / 2, kHeight / 2).r, 200);
+  EXPECT_LT(At(kWidth / 2, kHeight / 2).g, 50);
+  KeepFrameOnFailure();
+}
+
+// Far away a point needs no more than the small member; a picture no draw has asked for in a
+// while is let go.
+TEST_F(TextureFamilyTest, AFarDrawTakesTheSmallMemberAndAnUnseenPictureIsLetGo) {
+  GpuTextureCache cache;
+  cache.BeginFrame();
+  EXPECT_NE(cache.Get(*hi_, true, 16), 0u);
+  EXPECT_EQ(cache.Uploaded(*hi_, true), hi_->Coarser());
+  EXPECT_GT(cache.UploadedBytes(), 0u);
+  for (uint64_t frame = 0; frame <= GpuTextureCache::kIdleFrames; ++frame) cache.BeginFrame();
+  EXPECT_EQ(cache.Uploaded(*hi_, true), nullptr);
+  EXPECT_EQ(cache.UploadedBytes(), 0u);
 }
 
 TEST_F(GlesBackendTest, ManyEqualRenderersDrawInOneCallAtTheirOwnPlaces) {

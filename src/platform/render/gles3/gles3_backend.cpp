@@ -74,6 +74,7 @@ bool Gles3Backend::Initialize() {
     return false;
   }
   textures_ = std::make_unique<GpuTextureCache>();
+  textures_->SetSynchronous(texturesSynchronous_);
   glGenBuffers(1, &instanceBuffer_);
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   MakeCornerArray(corners, &haloArray_, &haloBuffer_);
@@ -93,6 +94,11 @@ bool Gles3Backend::Initialize() {
   glBindVertexArray(0);
   ready_ = true;
   return true;
+}
+
+void Gles3Backend::SetTexturesSynchronous(bool synchronous) {
+  texturesSynchronous_ = synchronous;
+  if (textures_) textures_->SetSynchronous(synchronous);
 }
 
 void Gles3Backend::LoadSky() {

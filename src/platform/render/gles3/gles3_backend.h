@@ -64,6 +64,9 @@ class Gles3Backend final : public RenderBackend {
   // size on the screen (rocks turn into points only below kPointPixelRadius); otherwise each
   // draw takes the coarsest level that looks the same at its size.
   void SetFullDetail(bool full) { fullDetail_ = full; }
+  // From now on, decode pictures on the frame thread and wait for those under way, so that
+  // each frame shows every picture at the size it asks for (a frame written to a file).
+  void SetTexturesSynchronous(bool synchronous);
 
   void RenderFrame(Scene& scene) override;
   const RenderStats& LastFrameStats() const override { return stats_; }
@@ -140,6 +143,7 @@ class Gles3Backend final : public RenderBackend {
   bool ready_ = false;
   bool skyLoaded_ = false;
   bool fullDetail_ = false;
+  bool texturesSynchronous_ = false;
 
   GlProgram lit_;
   GlProgram emissive_;
