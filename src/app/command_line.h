@@ -10,7 +10,7 @@ namespace solar {
 
 // What the user asked for on the command line.
 struct Options {
-  std::string scene = "Solar/Scenes/Main";
+  std::string scene = "Solar/Scenes/Login";
   std::optional<std::string> resources;
   std::optional<std::string> data;
   std::optional<uint32_t> seed;

@@ -38,6 +38,17 @@ void ExplorerLayout::Apply(bool portrait) {
     label->sizeDelta = {portrait ? -2.0f * m.margin : m.labelWidth, m.labelHeight};
     label->anchoredPosition = {0.0f, -m.margin};
   }
+  if (UiRect* menu = menuButton.Get()) {
+    const float width = 0.5f * m.buttonWidth;
+    menu->Anchor({0.0f, 1.0f});
+    menu->sizeDelta = {width, m.labelHeight};
+    menu->anchoredPosition = {m.margin, -m.margin};
+    // A full-width label starts after it.
+    if (portrait && hoverLabel) {
+      hoverLabel->sizeDelta.x -= width + m.margin;
+      hoverLabel->anchoredPosition.x = 0.5f * (width + m.margin);
+    }
+  }
   if (portrait) {
     PlaceButtonsInRow();
     PlacePanelsStacked();

@@ -35,6 +35,8 @@ class ExplorerLayout final : public Behaviour {
 
   Metrics metrics = MetricsFor(false);
   Ref<UiRect> hoverLabel;
+  // Back to the start menu, alone at the top left.
+  Ref<UiRect> menuButton;
   Ref<UiRect> freeFlightButton;
   Ref<UiRect> viewSelectedButton;
   Ref<UiRect> speedPanel;

@@ -17,6 +17,7 @@
 #include "scenes/explorer_layout.h"
 #include "scenes/explorer_readout.h"
 #include "ship/ship_interface.h"
+#include "showcase/panel_manager.h"
 #include "system/solar_system_handler.h"
 
 namespace solar {
@@ -209,6 +210,9 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   freeFlight.AddListener([&ship] { ship.FlightMode(); });
   UiButton& viewSelected = AddButton(scene, canvas, "ViewSelectedButton", "View selected", m);
   viewSelected.AddListener([&ship] { ship.UIViewTarget(); });
+  PanelManager& panels = canvas.AddComponent<PanelManager>();
+  UiButton& menu = AddButton(scene, canvas, "MenuButton", "Menu", m);
+  menu.AddListener([&panels] { panels.BackToLogin(); });
 
   UiRect* hoverRect = nullptr;
   ship.SolarSystem = &systemRoot;
@@ -218,6 +222,7 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   ship.AnimationSpeedSlider = &time.GetSceneObject();
 
   layout.hoverLabel = hoverRect;
+  layout.menuButton = menu.GetSceneObject().GetComponent<UiRect>();
   layout.freeFlightButton = freeFlight.GetSceneObject().GetComponent<UiRect>();
   layout.viewSelectedButton = viewSelected.GetSceneObject().GetComponent<UiRect>();
   layout.speedPanel = speedPanel;

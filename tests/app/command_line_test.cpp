@@ -16,7 +16,7 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
   const auto parsed = CommandLine::Parse({});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   const Options& o = std::get<Options>(parsed);
-  EXPECT_EQ(o.scene, "Solar/Scenes/Main");
+  EXPECT_EQ(o.scene, "Solar/Scenes/Login");
   EXPECT_EQ(o.frames, 120);
   EXPECT_EQ(o.dt, 1.0f / 60.0f);
   EXPECT_FALSE(o.resources.has_value());

@@ -29,7 +29,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "skipped: xvfb-run is missing (package xvfb)"
   exit 77
 fi
-out="$(xvfb-run -a -s "-screen 0 1280x720x24" "$solar" --frames 60 2>&1)"
+out="$(xvfb-run -a -s "-screen 0 1280x720x24" "$solar" --frames 60 --prefs "$(mktemp -u)" 2>&1)"
 code=$?
 if [ "$code" -ne 0 ]; then
   echo "the window host under Xvfb exited $code: $out"
