@@ -23,7 +23,7 @@ const char* CommandLine::Usage() {
          "             [--headless [--frames N] [--dt S] [--size WxH] [--screenshot FILE.png]\n"
          "                         [--input FILE]]\n"
          "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
-         "             [--print-screen NAME] [--stats] [--prefs FILE]\n"
+         "             [--print-screen NAME] [--stats] [--prefs FILE] [--mute] [--audio]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
 }
@@ -92,6 +92,8 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--print-messages", &options.printMessages},
       {"--print-state", &options.printState},
       {"--stats", &options.stats},
+      {"--mute", &options.mute},
+      {"--audio", &options.audio},
       {"--help", &options.help},
       {"-h", &options.help},
   };

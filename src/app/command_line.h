@@ -41,6 +41,9 @@ struct Options {
   // A file of input events replayed by frame in a headless run.
   std::optional<std::string> input;
   std::optional<std::string> checkData;
+  // Sound: the window plays unless muted; a headless run only when asked.
+  bool mute = false;
+  bool audio = false;
   // Where the stored preferences live instead of the user's configuration folder.
   std::optional<std::string> prefs;
   bool help = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/app/application.h"
+#include "platform/app/audio_source.h"
 #include "platform/app/preferences.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -62,6 +63,8 @@ constexpr std::array<PlanetLook, PlanetTable::kCount> kLooks = {{
 }};
 
 constexpr float kSecondsPerDay = 10.0f;
+// The music stays in the background, under whatever a child may say about the planets.
+constexpr float kMusicVolume = 0.55f;
 constexpr float kFirstOrbit = 1.7f;
 constexpr float kOrbitGap = 1.1f;
 constexpr float kSunDiameter = 1.2f;
@@ -381,6 +384,9 @@ void LoginScene::Build(Scene& scene) {
   // The music first: a second visit's copy goes before anything hears it.
   SceneObject& music = scene.CreateObject("Music");
   music.AddComponent<MusicController>();
+  AudioSource& sound = music.AddComponent<AudioSource>();
+  sound.clipPath = "Audio/Music";
+  sound.volume = kMusicVolume;
 
   SceneObject& manager = scene.CreateObject("ApplicationManager");
   ApplicationManager& application = manager.AddComponent<ApplicationManager>();

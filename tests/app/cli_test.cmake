@@ -131,6 +131,33 @@ foreach(expected "int\tplanet_keep\t1\n" "int\tplanet_num\t0\n" "string\tplanet_
                  "int\tpause_button\t1\n" "end\n")
   expect_contains("${prefs}" "${expected}" "stored preferences")
 endforeach()
+
+# The menu's music, recorded by OpenAL Soft's file writer: a headless run is silent unless
+# --audio asks for sound.
+file(WRITE "${WORK}/alsoft.conf" "[general]\ndrivers = wave\n[wave]\nfile = ${WORK}/music.wav\n")
+foreach(sound "" "--audio")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ALSOFT_CONF=${WORK}/alsoft.conf
+                          "${SOLAR}" --headless ${sound} --size 320x180 --frames 120
+                          --prefs "${WORK}/prefs.txt"
+                  WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  RESULT_VARIABLE code)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the menu with '${sound}' failed (${code}):\n${out}${err}")
+  endif()
+  if(sound STREQUAL "" AND EXISTS "${WORK}/music.wav")
+    message(FATAL_ERROR "a headless run without --audio opened the sound device")
+  endif()
+endforeach()
+if(NOT EXISTS "${WORK}/music.wav")
+  message(WARNING "OpenAL Soft's file writer made no recording; the music was not heard")
+else()
+  file(SIZE "${WORK}/music.wav" recorded)
+  # Past the header and the writer's first moments, the recording is not all zero bytes.
+  file(READ "${WORK}/music.wav" middle OFFSET 40000 LIMIT 8000 HEX)
+  if(recorded LESS 48000 OR middle MATCHES "^0*$")
+    message(FATAL_ERROR "the recorded music is silent or too short (${recorded} bytes)")
+  endif()
+endif()
 endif()
 
 if(PART STREQUAL "errors")

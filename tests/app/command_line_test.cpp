@@ -65,6 +65,8 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.stats, expected.stats);
   EXPECT_EQ(actual.view, expected.view);
   EXPECT_EQ(actual.prefs, expected.prefs);
+  EXPECT_EQ(actual.mute, expected.mute);
+  EXPECT_EQ(actual.audio, expected.audio);
 }
 
 class OptionTest : public ::testing::TestWithParam<OptionRow> {};
@@ -124,6 +126,8 @@ const OptionRow kOptionRows[] = {
     {"view", {"--view", "Saturn Rings"}, [](Options& o) { o.view = "Saturn Rings"; }},
     {"help_short", {"-h"}, [](Options& o) { o.help = true; }},
     {"prefs", {"--prefs", "p.txt"}, [](Options& o) { o.prefs = "p.txt"; }},
+    {"mute", {"--mute"}, [](Options& o) { o.mute = true; }},
+    {"audio", {"--headless", "--audio"}, [](Options& o) { o.headless = o.audio = true; }},
     {"all_together",
      {"--headless", "--frames", "5", "--dt", "0.25", "--seed", "7", "--print-state", "--data",
       "d.txt", "--print-messages", "--dump", "o.txt", "--resources", "r", "--scene", "S"},
