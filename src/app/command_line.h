@@ -30,10 +30,14 @@ struct Options {
   std::optional<std::string> screenshot;
   // A body to look at up close (until the ship flies the camera); empty for the whole system.
   std::string view;
+  // Draw every body at the level it is dressed at, whatever its size on the screen.
+  bool fullDetail = false;
   // Print frame-time and drawing figures at the end.
   bool stats = false;
   bool printMessages = false;
   bool printState = false;
+  // Print every text the interface shows at the end, with where it shows.
+  bool printUi = false;
   // An object whose centre's screen position (pixels, origin bottom left) is printed at the
   // end, where a pointer must go to reach it.
   std::optional<std::string> printScreen;

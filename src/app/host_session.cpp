@@ -1,5 +1,7 @@
 #include "app/host_session.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "app/state_report.h"
@@ -11,6 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_text.h"
+#include "platform/ui/ui_text_finder.h"
 #include "scenes/overview_camera.h"
 #include "ship/ship_interface.h"
 #include "system/solar_system_handler.h"
@@ -103,15 +106,32 @@ int HostSession::Finish() {
       std::cerr << "solar: cannot write " << *options_->dump << ": " << cleared.error << '\n';
       return 1;
     }
-    system->GenerateFile(*options_->dump);
+    // A disk that fills up fails only on the write, after the file opened fine.
+    const FileWriteResult written = system->GenerateFile(*options_->dump);
+    if (!written.ok) {
+      std::cerr << "solar: cannot write " << *options_->dump << ": " << written.error << '\n';
+      return 1;
+    }
   }
   if (options_->printState && system != nullptr) {
     StateReport::Print(*system, std::cout, FindShip(runtime_->GetScene()));
   }
   if (options_->printScreen) PrintScreenPoint(*options_->printScreen);
+  if (options_->printUi) PrintUi();
   Preferences::Save();
   std::cout.flush();
   return 0;
+}
+
+void HostSession::PrintUi() {
+  for (const UiTextFinder::Shown& shown : UiTextFinder::Visible(runtime_->GetScene())) {
+    // One line each: a text's own line breaks would read as further lines.
+    std::string text = shown.text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::cout << "ui " << std::lround(shown.rect.x) << ' ' << std::lround(shown.rect.y) << ' '
+              << std::lround(shown.rect.width) << ' ' << std::lround(shown.rect.height) << ' '
+              << text << '\n';
+  }
 }
 
 void HostSession::PrintScreenPoint(const std::string& name) {

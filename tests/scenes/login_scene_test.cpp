@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/app/preferences.h"
+#include "platform/app/scene_registry.h"
 #include "platform/core/scene.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/ui/controls/ui_carousel.h"
@@ -174,7 +175,7 @@ TEST_F(LoginGame, DroppedOnItsOwnSlotEarthIsPlaced) {
   EXPECT_EQ(Preferences::GetInt("planet_keep"), 1);
 }
 
-TEST_F(LoginGame, TheEighthPlacementShowsTheWayOnAndGo3DStaysWhileThereIsNoShowcase) {
+TEST_F(LoginGame, TheEighthPlacementShowsTheWayOnToTheShowcase) {
   EXPECT_FALSE(Shown("button_3d"));
   const auto& planets = PlanetTable::All();
   for (size_t i = 0; i < planets.size(); ++i) {
@@ -191,6 +192,19 @@ TEST_F(LoginGame, TheEighthPlacementShowsTheWayOnAndGo3DStaysWhileThereIsNoShowc
   for (const PlanetEntry& planet : planets) EXPECT_TRUE(Shown(std::string(planet.name)));
 
   Click("button_3d");
+  EXPECT_NE(world.GetScene().Find("PlanetResult"), nullptr);
+  EXPECT_EQ(world.GetScene().Find("PlanetTouch"), nullptr);
+  EXPECT_NE(MusicController::Instance(), nullptr) << "the music plays on";
+}
+
+TEST_F(LoginGame, Go3DStaysInTheMenuWhileThereIsNoShowcase) {
+  // As before the showcase was built: the path leads nowhere.
+  SceneRegistry::Unregister("Solar/Scenes/Result");
+  for (const PlanetEntry& planet : PlanetTable::All()) {
+    Carry(std::string(planet.key), std::string(planet.key) + "_pos");
+  }
+  Click("button_3d");
+  SceneCatalog::RegisterAll();
   EXPECT_TRUE(world.GetRuntime().GetDiagnostics().Has("scene-missing"));
   EXPECT_TRUE(Shown("button_3d")) << "the menu stays";
 }
