@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "platform/app/preferences.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
@@ -39,7 +41,18 @@ float CanvasScale(const UiRect* rect) {
 
 }  // namespace
 
+void LoginLayout::ShowProgress() {
+  UiText* text = progress.Get();
+  if (text == nullptr) return;
+  const int placed = Preferences::GetInt("planet_num");
+  const bool underWay = placed > 0 && placed < 8;
+  const std::string shown =
+      underWay ? std::to_string(placed) + " of 8 planets placed" : std::string();
+  if (text->Text() != shown) text->SetText(shown);
+}
+
 void LoginLayout::Update() {
+  ShowProgress();
   if (applied_ && Screen::Width() == width_ && Screen::Height() == height_) {
     if (UiRect* button = menuButton.Get()) {
       const bool menuAway = !menu || !menu->GetSceneObject().ActiveSelf() || !menu->open;
@@ -120,6 +133,13 @@ void LoginLayout::FrameDrawing(bool portrait, float top, float bottom) {
 
 void LoginLayout::PlaceInterface(bool portrait) {
   const Metrics& m = portrait ? kTall : kWide;
+  if (UiText* text = progress.Get()) {
+    UiRect& rect = *text->GetSceneObject().GetComponent<UiRect>();
+    rect.Anchor({1.0f, 1.0f});
+    rect.sizeDelta = {portrait ? 300.0f : 200.0f, m.cornerButtonHeight};
+    rect.anchoredPosition = {-m.margin, -m.margin};
+    text->alignment = UiText::Alignment::Right;
+  }
   if (UiRect* button = menuButton.Get()) {
     button->Anchor({0.0f, 1.0f});
     button->sizeDelta = {130.0f, m.cornerButtonHeight};

@@ -53,12 +53,15 @@ class LoginLayout : public Behaviour {
   Ref<UiPanelAnimator> menu;
   Ref<UiPanelAnimator> tips;
   Ref<UiRect> menuButton;
+  // "3 of 8 planets placed", top right, while the game is under way.
+  Ref<UiText> progress;
 
   void Update() override;
   void Apply(bool portrait);
 
  private:
   void FrameDrawing(bool portrait, float top, float bottom);
+  void ShowProgress();
   void PlaceInterface(bool portrait);
 
   bool applied_ = false;

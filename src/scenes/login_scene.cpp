@@ -470,6 +470,8 @@ void LoginScene::Build(Scene& scene) {
   UiPanelAnimator& tips = BuildTips(scene, canvas, &gotIt);
   Menu menu = BuildMenu(scene, canvas);
   UiButton& menuButton = AddButton(scene, canvas, "MenuButton", "Menu", 24.0f);
+  UiText& progress = AddText(scene, canvas, "Progress", "", 22.0f);
+  progress.color = kSoftText;
 
   panels.initiallyOpen = &tips;
   gotIt->AddListener([&panels] { panels.CloseTips(); });
@@ -519,6 +521,7 @@ void LoginScene::Build(Scene& scene) {
   layout.menu = menu.card;
   layout.tips = &tips;
   layout.menuButton = menuButton.GetSceneObject().GetComponent<UiRect>();
+  layout.progress = &progress;
 }
 
 }  // namespace solar

@@ -161,6 +161,7 @@ TEST_F(LoginGame, DroppedOnAnotherSlotEarthSpringsBackWithItsColliderAndSpin) {
 TEST_F(LoginGame, DroppedOnItsOwnSlotEarthIsPlaced) {
   Carry("earth", "earth_pos");
   EXPECT_EQ(Preferences::GetInt("planet_num"), 1);
+  EXPECT_EQ(Any("Progress").GetComponent<UiText>()->Text(), "1 of 8 planets placed");
   EXPECT_TRUE(Shown("Earth"));
   EXPECT_FALSE(Shown("earth"));
   EXPECT_FALSE(Shown("earth_pos"));
