@@ -105,6 +105,16 @@ TEST_F(PreferencesFile, ADamagedFileIsSetAsideOnceAndTheRunStartsWithDefaults) {
   EXPECT_EQ(Reports("prefs-damaged"), 1u) << "the new file is whole";
 }
 
+TEST_F(PreferencesFile, AFileFarTooLargeIsSetAsideUnread) {
+  std::filesystem::create_directories(path_.parent_path());
+  std::string huge = "string\tplanet_name\t" + std::string(3 << 20, 'x') + "\nend\n";
+  dir_.Write("config/solar/preferences.txt", huge);
+  Open(path_);
+  EXPECT_EQ(Preferences::GetString("planet_name"), "");
+  EXPECT_EQ(Reports("prefs-damaged"), 1u);
+  EXPECT_TRUE(std::filesystem::exists(path_.string() + ".damaged"));
+}
+
 TEST_F(PreferencesFile, AFolderThatCannotBeWrittenKeepsTheValuesInMemory) {
   // A plain file where the folder should be: no one, not even root, can write below it.
   dir_.Write("config", "not a folder");
