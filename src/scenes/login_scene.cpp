@@ -523,6 +523,8 @@ void LoginScene::Build(Scene& scene) {
   UiButton& menuButton = AddButton(scene, canvas, "MenuButton", "Menu", 24.0f);
   UiText& progress = AddText(scene, canvas, "Progress", "", 22.0f);
   progress.color = kSoftText;
+  UiText& hint = AddText(scene, canvas, "Hint", "", 26.0f);
+  hint.color = kTitle;
   ConnectMenu(panels, application, menu, tips, *gotIt, menuButton);
 
   PlanetTouch& touch = scene.CreateObject("PlanetTouch").AddComponent<PlanetTouch>();
@@ -551,6 +553,7 @@ void LoginScene::Build(Scene& scene) {
   layout.tips = &tips;
   layout.menuButton = menuButton.GetSceneObject().GetComponent<UiRect>();
   layout.progress = &progress;
+  layout.hint = &hint;
 }
 
 }  // namespace solar

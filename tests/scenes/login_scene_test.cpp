@@ -153,6 +153,7 @@ TEST_F(LoginGame, DroppedOnAnotherSlotEarthSpringsBackWithItsColliderAndSpin) {
   EXPECT_EQ(Preferences::GetInt("planet_keep"), 1);
   EXPECT_EQ(Preferences::GetString("planet_name"), "");
   EXPECT_EQ(Preferences::GetInt("planet_num"), 0);
+  EXPECT_EQ(Any("Hint").GetComponent<UiText>()->Text(), "Not that orbit. Count out from the Sun!");
   const Quat before = earth.GetTransform().LocalRotation();
   world.Step(30);
   EXPECT_FALSE(earth.GetTransform().LocalRotation() == before) << "Earth should spin again";
@@ -162,6 +163,7 @@ TEST_F(LoginGame, DroppedOnItsOwnSlotEarthIsPlaced) {
   Carry("earth", "earth_pos");
   EXPECT_EQ(Preferences::GetInt("planet_num"), 1);
   EXPECT_EQ(Any("Progress").GetComponent<UiText>()->Text(), "1 of 8 planets placed");
+  EXPECT_EQ(Any("Hint").GetComponent<UiText>()->Text(), "Yes! Earth is in its place.");
   EXPECT_TRUE(Shown("Earth"));
   EXPECT_FALSE(Shown("earth"));
   EXPECT_FALSE(Shown("earth_pos"));
