@@ -24,7 +24,7 @@ const char* CommandLine::Usage() {
          "                         [--input FILE]]\n"
          "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
          "             [--print-screen NAME] [--print-ui] [--detail full|screen] [--stats]\n"
-         "             [--prefs FILE]\n"
+         "             [--prefs FILE] [--mute] [--audio]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
 }
@@ -102,6 +102,8 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--print-state", &options.printState},
       {"--print-ui", &options.printUi},
       {"--stats", &options.stats},
+      {"--mute", &options.mute},
+      {"--audio", &options.audio},
       {"--help", &options.help},
       {"-h", &options.help},
   };

@@ -10,7 +10,7 @@ namespace solar {
 
 // What the user asked for on the command line.
 struct Options {
-  std::string scene = "Solar/Scenes/Main";
+  std::string scene = "Solar/Scenes/Login";
   std::optional<std::string> resources;
   std::optional<std::string> data;
   std::optional<uint32_t> seed;
@@ -45,6 +45,9 @@ struct Options {
   // A file of input events replayed by frame in a headless run.
   std::optional<std::string> input;
   std::optional<std::string> checkData;
+  // Sound: the window plays unless muted; a headless run only when asked.
+  bool mute = false;
+  bool audio = false;
   // Where the stored preferences live instead of the user's configuration folder.
   std::optional<std::string> prefs;
   bool help = false;

@@ -16,7 +16,7 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
   const auto parsed = CommandLine::Parse({});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   const Options& o = std::get<Options>(parsed);
-  EXPECT_EQ(o.scene, "Solar/Scenes/Main");
+  EXPECT_EQ(o.scene, "Solar/Scenes/Login");
   EXPECT_EQ(o.frames, 120);
   EXPECT_EQ(o.dt, 1.0f / 60.0f);
   EXPECT_FALSE(o.resources.has_value());
@@ -66,6 +66,8 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.view, expected.view);
   EXPECT_EQ(actual.prefs, expected.prefs);
   EXPECT_EQ(actual.fullDetail, expected.fullDetail);
+  EXPECT_EQ(actual.mute, expected.mute);
+  EXPECT_EQ(actual.audio, expected.audio);
 }
 
 class OptionTest : public ::testing::TestWithParam<OptionRow> {};
@@ -127,6 +129,8 @@ const OptionRow kOptionRows[] = {
     {"prefs", {"--prefs", "p.txt"}, [](Options& o) { o.prefs = "p.txt"; }},
     {"detail_full", {"--detail", "full"}, [](Options& o) { o.fullDetail = true; }},
     {"detail_screen", {"--detail", "screen"}, [](Options&) {}},
+    {"mute", {"--mute"}, [](Options& o) { o.mute = true; }},
+    {"audio", {"--headless", "--audio"}, [](Options& o) { o.headless = o.audio = true; }},
     {"all_together",
      {"--headless", "--frames", "5", "--dt", "0.25", "--seed", "7", "--print-state", "--data",
       "d.txt", "--print-messages", "--dump", "o.txt", "--resources", "r", "--scene", "S"},

@@ -241,7 +241,7 @@ class ExplorerScreens : public ExplorerShipTest,
       }
     };
     for (const char* name : {"SpeedSliderPanel", "TimeSliderPanel", "HoverLabel", "BodiesPanel",
-                             "MoonsPanel", "OptionsPanel"}) {
+                             "MoonsPanel", "OptionsPanel", "MenuButton"}) {
       world.GetScene().ForEachObject([&](SceneObject& object) {
         if (object.Name() == name) add(object);
       });
