@@ -30,6 +30,8 @@ struct Options {
   std::optional<std::string> screenshot;
   // A body to look at up close (until the ship flies the camera); empty for the whole system.
   std::string view;
+  // Draw every body at the level it is dressed at, whatever its size on the screen.
+  bool fullDetail = false;
   // Print frame-time and drawing figures at the end.
   bool stats = false;
   bool printMessages = false;

@@ -96,7 +96,12 @@ int HostSession::Finish() {
       std::cerr << "solar: cannot write " << *options_->dump << ": " << cleared.error << '\n';
       return 1;
     }
-    system->GenerateFile(*options_->dump);
+    // A disk that fills up fails only on the write, after the file opened fine.
+    const FileWriteResult written = system->GenerateFile(*options_->dump);
+    if (!written.ok) {
+      std::cerr << "solar: cannot write " << *options_->dump << ": " << written.error << '\n';
+      return 1;
+    }
   }
   if (options_->printState && system != nullptr) {
     StateReport::Print(*system, std::cout, FindShip(runtime_->GetScene()));

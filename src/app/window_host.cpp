@@ -40,6 +40,7 @@ int WindowHost::Run(const Options& options, const std::string& resourcesDir) {
   }
   Gles3Backend backend(session.Resources(), session.GetRuntime().GetDiagnostics());
   if (!backend.Initialize()) return 1;
+  backend.SetFullDetail(options.fullDetail);
   Runtime& runtime = session.GetRuntime();
   runtime.render = [&backend, &runtime] { backend.RenderFrame(runtime.GetScene()); };
   UpdateScreen(*window);

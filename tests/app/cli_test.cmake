@@ -37,7 +37,7 @@ foreach(expected "frame 1: Loading system data..." "frame 3: Generate objects...
                  "Refresh system...\n" "Refresh system... 43 / 0" "Wellcome passengers!"
                  "body Sun parent=SolarSystem" "body Moon parent=Earth" "body Saturn Rings parent=Saturn"
                  "body Main Belt parent=Sun" "body Charon parent=Pluto"
-                 "ship target=Earth " "system mode=Smart time=251 bodies=43 frame=30")
+                 "ship target=Earth " "system mode=Smart time=31559.14 bodies=43 frame=30")
   expect_contains("${out}" "${expected}" "headless run")
 endforeach()
 
@@ -69,7 +69,7 @@ run_solar(long code --headless --frames 300 --print-state --dump "${WORK}/dump-3
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "a 300-frame run failed (${code}):\n${long}")
 endif()
-expect_contains("${long}" "system mode=Smart time=251 bodies=43 frame=300" "300-frame run")
+expect_contains("${long}" "system mode=Smart time=31559.14 bodies=43 frame=300" "300-frame run")
 if(long MATCHES "nan|inf")
   message(FATAL_ERROR "a position or size is not a number after 300 frames:\n${long}")
 endif()
@@ -133,11 +133,27 @@ foreach(args "--frobnicate" "--frames;-3" "--headless;--scene;No/Such/Scene")
   endif()
   expect_contains("${out}" "solar:" "usage error message")
 endforeach()
+# A folder that is not a store, and a dump that the disk refuses after the file opened, fail
+# with one line each.
+file(MAKE_DIRECTORY "${WORK}/not-a-store")
+set(dump_to_full_disk "")
+if(EXISTS /dev/full)
+  set(dump_to_full_disk "--headless;--scene;Solar/Scenes/Main;--frames;30;--dump;/dev/full")
+endif()
 foreach(args "--headless;--data;${WORK}/missing.txt" "--headless;--resources;${WORK}/none"
-             "--headless;--input;${WORK}/missing-input.txt")
+             "--headless;--input;${WORK}/missing-input.txt"
+             "--headless;--frames;2;--resources;${WORK}/not-a-store" "${dump_to_full_disk}")
+  if(args STREQUAL "")
+    continue()
+  endif()
   run_solar(out code ${args})
   if(NOT code EQUAL 1)
     message(FATAL_ERROR "'${args}' should exit 1, got ${code}:\n${out}")
+  endif()
+  string(REGEX MATCHALL "solar: " failures "${out}")
+  list(LENGTH failures lines)
+  if(NOT lines EQUAL 1)
+    message(FATAL_ERROR "'${args}' should say why in one line:\n${out}")
   endif()
 endforeach()
 endif()
