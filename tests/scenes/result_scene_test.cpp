@@ -1,5 +1,8 @@
 #include "scenes/result_scene.h"
 
+#include "scenes/scene_catalog.h"
+#include "showcase/application_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -251,6 +254,17 @@ TEST_F(ResultSceneTest, TheViewGlidesAsideForThePanelAndBackWhenItCloses) {
   Click("CloseButton");
   world.Step(40);
   EXPECT_NEAR(sunOnScreen().x, 640.0f, 1.0f);
+}
+
+TEST_F(ResultSceneTest, TheMenuButtonReachesTheRealStartMenu) {
+  SceneCatalog::RegisterAll();
+  Click("BackButton");
+  bool menu = false;
+  world.GetScene().ForEachObject([&menu](SceneObject& object) {
+    menu = menu || object.GetComponent<ApplicationManager>() != nullptr;
+  });
+  EXPECT_TRUE(menu) << "no start menu after the menu button";
+  EXPECT_EQ(world.GetScene().Find("PlanetResult"), nullptr);
 }
 
 // The showcase with one picture missing: its panel cannot show.
