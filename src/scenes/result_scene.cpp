@@ -171,6 +171,7 @@ void ResultScene::Build(Scene& scene) {
   result.pause_button = &pause.GetSceneObject();
   result.close_button = &close.GetSceneObject();
   result.planets = system.planets;
+  result.texture_empty = FindTexture(store, "PortraitEmpty");
   for (const std::string& name : result.planet_list) {
     if (const Texture* picture = FindTexture(store, "Portrait-" + name)) {
       result.info_sprite_list.push_back(picture);

@@ -273,8 +273,11 @@ bool ShowcasePictures::Bake(const std::filesystem::path& resources,
   }
   allOk = Save(PaintDisc(256, 0.06f, 0.18f), textures / "JoystickPad.png", log) && allOk;
   allOk = Save(PaintDisc(128, 0.0f, 0.9f), textures / "JoystickKnob.png", log) && allOk;
+  // What the panel shows for no planet: the outline of one.
+  allOk = Save(PaintDisc(256, 0.03f, 0.05f), textures / "PortraitEmpty.png", log) && allOk;
   credits << "| JoystickKnob | made by the baker | none (procedural) | a shaded disc |\n"
-          << "| JoystickPad | made by the baker | none (procedural) | a ringed disc |\n";
+          << "| JoystickPad | made by the baker | none (procedural) | a ringed disc |\n"
+          << "| PortraitEmpty | made by the baker | none (procedural) | a faint ringed disc |\n";
   log("showcase pictures written to " + textures.string());
   return allOk && !credits.fail();
 }
