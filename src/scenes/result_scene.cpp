@@ -15,6 +15,7 @@
 #include "platform/ui/ui_raycaster.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/planet_hover_label.h"
 #include "scenes/result_layout.h"
 #include "scenes/showcase_system.h"
 #include "showcase/move_camera.h"
@@ -114,6 +115,23 @@ Panel AddInfoPanel(Scene& scene, SceneObject& canvas, const Metrics& m) {
   return {&panel, &picture, &title, &description, &link};
 }
 
+void AddHoverLabel(Scene& scene, SceneObject& canvas, const Metrics& m, PlanetResult& result,
+                   UiRaycaster& raycaster) {
+  SceneObject& label = scene.CreateObject("HoverLabel", &canvas);
+  label.AddComponent<UiImage>().color = kButton;
+  UiRect& rect = label.AddComponent<UiRect>();
+  rect.sizeDelta = {7.0f * m.fontSize, 1.6f * m.fontSize};
+  UiText& text = AddText(scene, label, "Text", m.fontSize, UiText::Alignment::Center,
+                         UiText::VerticalAlignment::Middle);
+  text.GetSceneObject().GetComponent<UiRect>()->Stretch();
+  label.SetActive(false);
+  auto& hover = scene.CreateObject("PlanetHover").AddComponent<PlanetHoverLabel>();
+  hover.label = &rect;
+  hover.text = &text;
+  hover.result = &result;
+  hover.interfaceRaycaster = &raycaster;
+}
+
 }  // namespace
 
 void ResultScene::Build(Scene& scene) {
@@ -157,6 +175,9 @@ void ResultScene::Build(Scene& scene) {
   play.AddListener([&result] { result.ClickToPause(); });
   UiButton& pause = AddButton(scene, canvas, "PauseButton", "Play", m.fontSize);
   pause.AddListener([&result] { result.ClickToPlay(); });
+
+  // A pointer that hovers learns a planet's name before pressing it.
+  if (!phone) AddHoverLabel(scene, canvas, m, result, raycaster);
 
   const Panel panel = AddInfoPanel(scene, canvas, m);
   UiButton& close = AddButton(scene, canvas, "CloseButton", "\u00d7", 1.4f * m.fontSize);

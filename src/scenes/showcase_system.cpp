@@ -163,9 +163,9 @@ ShowcaseSystem::Built ShowcaseSystem::Build(Scene& scene, bool phone) {
   Built built;
   SceneObject& sun = scene.CreateObject("Sun");
   sun.GetTransform().SetLocalScale(Vec3{1.0f, 1.0f, 1.0f} * kSunDiameter);
-  sun.GetTransform().SetLocalRotation(Quat::Euler(0.0f, 0.0f, 7.25f));
   dresser.Dress(sun, "Sphere", "Star", "Sun");
-  // The Sun turns slowly in place; the planets' orbits keep to the world's plane.
+  // The Sun turns slowly in place. Its axis stays upright (not its real 7.25 degrees): Neptune's
+  // spinner circles about the Sun's own axis, and Neptune keeps to the plane of the others.
   sun.AddComponent<StartRotation>().RotateSpeed = 0.05f;
   built.sun = &sun;
 

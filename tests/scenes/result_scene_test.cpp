@@ -267,6 +267,22 @@ TEST_F(ResultSceneTest, TheMenuButtonReachesTheRealStartMenu) {
   EXPECT_EQ(world.GetScene().Find("PlanetResult"), nullptr);
 }
 
+TEST_F(ResultSceneTest, TheHoverLabelNamesThePlanetUnderThePointerUntilAPanelOpens) {
+  Click("PlayButton");
+  Play({"+1 point-at Jupiter"});
+  ASSERT_TRUE(Shown("HoverLabel"));
+  EXPECT_EQ(Find("HoverLabel").GetComponentInChildren<UiText>()->Text(), "Jupiter");
+  // Above the planet on the screen.
+  const Vec3 jupiter =
+      Camera::Main(world.GetScene())->WorldToScreenPoint(Find("Jupiter").GetTransform().Position());
+  EXPECT_GT(Find("HoverLabel").GetComponent<UiRect>()->ScreenRectangle().y, jupiter.y);
+  const Vec2 pad = Find("Joystick").GetComponent<UiRect>()->ScreenRectangle().Center();
+  Play({"+1 move " + std::to_string(pad.x) + " " + std::to_string(pad.y)});
+  EXPECT_FALSE(Shown("HoverLabel")) << "over the joystick";
+  PressPlanet("Jupiter");
+  EXPECT_FALSE(Shown("HoverLabel")) << "with the panel open";
+}
+
 // The showcase with one picture missing: its panel cannot show.
 class ResultSceneWithoutAPicture : public ResultSceneTest {
  protected:
