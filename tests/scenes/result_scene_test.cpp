@@ -150,6 +150,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "\nNeptune is not visible to the unaided eye."}),
     [](const ::testing::TestParamInfo<PanelCase>& row) { return std::string(row.param.name); });
 
+TEST_F(ResultSceneTest, EveryPlanetKeepsToItsOrbitInThePlaneOfTheOthers) {
+  std::map<std::string, float> radius;
+  for (const std::string& planet : kPlanets) {
+    radius[planet] = Find(planet).GetTransform().Position().Length();
+  }
+  world.Step(600);
+  for (const std::string& planet : kPlanets) {
+    const Vec3 at = Find(planet).GetTransform().Position();
+    EXPECT_NEAR(at.y, 0.0f, 1e-3f) << planet;
+    EXPECT_NEAR(at.Length(), radius[planet], 1e-2f) << planet;
+  }
+}
+
 TEST_F(ResultSceneTest, WithAPanelOpenAPressOnAnotherPlanetChangesNothing) {
   PressPlanet("Saturn");
   PressPlanet("Jupiter");
