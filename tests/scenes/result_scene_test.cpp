@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -152,15 +154,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ResultSceneTest, EveryPlanetKeepsToItsOrbitInThePlaneOfTheOthers) {
   std::map<std::string, float> radius;
+  std::map<std::string, Vec3> axis;
+  auto axisOf = [this](const std::string& planet) {
+    return Find(planet).GetTransform().Children().front()->Up();
+  };
   for (const std::string& planet : kPlanets) {
     radius[planet] = Find(planet).GetTransform().Position().Length();
+    axis[planet] = axisOf(planet);
   }
   world.Step(600);
   for (const std::string& planet : kPlanets) {
     const Vec3 at = Find(planet).GetTransform().Position();
     EXPECT_NEAR(at.y, 0.0f, 1e-3f) << planet;
     EXPECT_NEAR(at.Length(), radius[planet], 1e-2f) << planet;
+    // The axis leans the same way in space all along the orbit.
+    EXPECT_GT(Dot(axisOf(planet), axis[planet]), 0.9999f) << planet;
   }
+  auto tiltOf = [&](const std::string& planet) {
+    return std::acos(std::clamp(axisOf(planet).y, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+  };
+  EXPECT_NEAR(tiltOf("Earth"), 23.44f, 0.01f);
+  EXPECT_NEAR(tiltOf("Saturn"), 26.73f, 0.01f);
+  EXPECT_NEAR(tiltOf("Uranus"), 97.77f, 0.01f);
 }
 
 TEST_F(ResultSceneTest, WithAPanelOpenAPressOnAnotherPlanetChangesNothing) {
