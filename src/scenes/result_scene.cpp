@@ -166,7 +166,7 @@ void ResultScene::Build(Scene& scene) {
   UiText& hint = AddText(scene, canvas, "Hint", m.fontSize, UiText::Alignment::Center,
                          UiText::VerticalAlignment::Middle);
   hint.color = kSoftText;
-  hint.SetText(phone ? "Tap a planet to read about it" : "Press a planet to read about it");
+  hint.SetText(phone ? "Tap a planet to read about it" : "Click a planet to read about it");
 
   UiButton& back = AddButton(scene, canvas, "BackButton", "Menu", m.fontSize);
   back.AddListener([&result] { result.BackToMain(); });
