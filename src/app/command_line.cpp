@@ -23,7 +23,8 @@ const char* CommandLine::Usage() {
          "             [--headless [--frames N] [--dt S] [--size WxH] [--screenshot FILE.png]\n"
          "                         [--input FILE]]\n"
          "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
-         "             [--print-screen NAME] [--detail full|screen] [--stats] [--prefs FILE]\n"
+         "             [--print-screen NAME] [--print-ui] [--detail full|screen] [--stats]\n"
+         "             [--prefs FILE]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
 }
@@ -99,6 +100,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--phone", &options.phone},
       {"--print-messages", &options.printMessages},
       {"--print-state", &options.printState},
+      {"--print-ui", &options.printUi},
       {"--stats", &options.stats},
       {"--help", &options.help},
       {"-h", &options.help},

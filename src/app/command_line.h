@@ -36,6 +36,8 @@ struct Options {
   bool stats = false;
   bool printMessages = false;
   bool printState = false;
+  // Print every text the interface shows at the end, with where it shows.
+  bool printUi = false;
   // An object whose centre's screen position (pixels, origin bottom left) is printed at the
   // end, where a pointer must go to reach it.
   std::optional<std::string> printScreen;

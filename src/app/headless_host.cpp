@@ -15,6 +15,7 @@
 #include "platform/input/scripted_input_source.h"
 #include "platform/render/gles3/gles3_backend.h"
 #include "platform/render/gles3/offscreen_context.h"
+#include "platform/ui/ui_text_finder.h"
 
 namespace solar {
 namespace {
@@ -68,7 +69,9 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   runtime.render = [&backend, &runtime] { backend.RenderFrame(runtime.GetScene()); };
 
   Input::Reset();
-  ScriptedInputSource::Install(input.value_or(ScriptedInputSource()), runtime);
+  ScriptedInputSource source = input ? std::move(*input) : ScriptedInputSource();
+  source.SetTextLocator(UiTextFinder::CentreOf);
+  ScriptedInputSource::Install(std::move(source), runtime);
   if (!session.BuildScene()) return 2;
   FrameTimes times;
   for (int frame = 0; frame < options.frames && !runtime.QuitRequested(); ++frame) {

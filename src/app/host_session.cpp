@@ -1,5 +1,7 @@
 #include "app/host_session.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "app/state_report.h"
@@ -10,6 +12,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_text.h"
+#include "platform/ui/ui_text_finder.h"
 #include "scenes/overview_camera.h"
 #include "ship/ship_interface.h"
 #include "system/solar_system_handler.h"
@@ -107,9 +110,21 @@ int HostSession::Finish() {
     StateReport::Print(*system, std::cout, FindShip(runtime_->GetScene()));
   }
   if (options_->printScreen) PrintScreenPoint(*options_->printScreen);
+  if (options_->printUi) PrintUi();
   Preferences::Save();
   std::cout.flush();
   return 0;
+}
+
+void HostSession::PrintUi() {
+  for (const UiTextFinder::Shown& shown : UiTextFinder::Visible(runtime_->GetScene())) {
+    // One line each: a text's own line breaks would read as further lines.
+    std::string text = shown.text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::cout << "ui " << std::lround(shown.rect.x) << ' ' << std::lround(shown.rect.y) << ' '
+              << std::lround(shown.rect.width) << ' ' << std::lround(shown.rect.height) << ' '
+              << text << '\n';
+  }
 }
 
 void HostSession::PrintScreenPoint(const std::string& name) {

@@ -31,6 +31,8 @@ class HostSession {
   void PrintScreenPoint(const std::string& name);
   // The --prefs file, else the one in the user's configuration folder.
   void OpenPreferences();
+  // "ui X Y W H TEXT" per shown text, front-most first (screen pixels, origin bottom left).
+  void PrintUi();
 
   const Options* options_;
   ResourceStore resources_;

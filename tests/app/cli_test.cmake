@@ -109,6 +109,42 @@ if(out MATCHES "frame ")
 endif()
 endif()
 
+if(PART STREQUAL "browser")
+# Someone opens the object browser and picks Saturn, on a desktop screen and on a phone, where
+# the toolbar is one button that opens it first.
+file(WRITE "${WORK}/saturn.txt" "100 point-at-text Bodies\n101 down\n102 up\n"
+     "110 point-at-text Saturn\n111 down\n112 up\n")
+run_solar(out code --headless --scene Solar/Scenes/Main --frames 120 --size 640x360 --print-state
+          --print-ui --input "${WORK}/saturn.txt")
+if(NOT code EQUAL 0 OR out MATCHES "solar:")
+  message(FATAL_ERROR "the browser run failed (${code}):\n${out}")
+endif()
+expect_contains("${out}" "ship target=Saturn " "browser run")
+expect_contains("${out}" "body Saturn parent=Sun " "browser run")
+expect_contains("${out}" " level=3\n" "browser run")
+# The list stays open: its title and its tiles are on the screen, the front-most first.
+string(FIND "${out}" " Saturn\n" saturn_tile)
+string(FIND "${out}" " Star, planets and belts\n" title)
+if(saturn_tile EQUAL -1 OR title EQUAL -1 OR NOT saturn_tile LESS title)
+  message(FATAL_ERROR "the open list should show its tiles before its title:\n${out}")
+endif()
+if(NOT out MATCHES "\nui [0-9]+ [0-9]+ [0-9]+ [0-9]+ Bodies\n")
+  message(FATAL_ERROR "--print-ui should give the Bodies button as ui X Y W H TEXT:\n${out}")
+endif()
+
+file(WRITE "${WORK}/phone.txt" "100 point-at-text Controls\n101 down\n102 up\n"
+     "110 point-at-text Bodies\n111 down\n112 up\n120 point-at-text Saturn\n121 down\n"
+     "122 up\n130 point-at-text Nothing like this\n")
+run_solar(out code --headless --scene Solar/Scenes/Main --frames 130 --size 195x422 --phone
+          --print-state --input "${WORK}/phone.txt")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the browser run on a phone failed (${code}):\n${out}")
+endif()
+expect_contains("${out}" "ship target=Saturn " "browser run on a phone")
+# A text that is not shown is skipped and said.
+expect_contains("${out}" "input line 10: no text \"Nothing like this\" is shown" "browser run")
+endif()
+
 if(PART STREQUAL "errors")
 # The shipped description is clean; a broken one is reported line by line.
 run_solar(out code --check-data "${CMAKE_CURRENT_LIST_DIR}/../../assets/SolarSystemData.txt")

@@ -280,8 +280,8 @@ TEST_P(GeocentricTest, SeenFromEarthAtTheEpochThePlanetStandsAtItsRealLongitude)
   Heliocentric(kEarth, t, earth);
   const double expected = std::atan2(planet[1] - earth[1], planet[0] - earth[0]) / kDeg;
   const Vec3 seen = Position(GetParam().name) - Position("Earth");
-  const double shown = std::atan2(seen.z, seen.x) / kDeg;
-  EXPECT_NEAR(std::remainder(shown - expected, 360.0), 0.0, 3.0) << "expected " << expected;
+  const double seenLongitude = std::atan2(seen.z, seen.x) / kDeg;
+  EXPECT_NEAR(std::remainder(seenLongitude - expected, 360.0), 0.0, 3.0) << "expected " << expected;
 }
 
 INSTANTIATE_TEST_SUITE_P(Planets, GeocentricTest,

@@ -78,6 +78,12 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
     event.kind = Kind::Move;
     return position(2);
   }
+  if (verb == "point-at-text") {
+    if (args == 0) return "point-at-text takes the text to point at";
+    event.kind = Kind::PointAtText;
+    event.name = std::string(RestAfterVerb(line, verb));
+    return {};
+  }
   if (verb == "point-at") {
     if (args == 0) return "point-at takes the name of an object";
     event.kind = Kind::PointAt;
@@ -256,6 +262,15 @@ void ScriptedInputSource::ApplyOne(const ScriptedInputEvent& event, const Scene&
         break;
       }
       state.MovePointer({screen.x, screen.y});
+      break;
+    }
+    case Kind::PointAtText: {
+      const std::optional<Vec2> at = locateText_ ? locateText_(scene, event.name) : std::nullopt;
+      if (!at) {
+        report("input.point-at-text.missing", "no text \"" + event.name + "\" is shown");
+        break;
+      }
+      state.MovePointer(*at);
       break;
     }
     case Kind::Down:

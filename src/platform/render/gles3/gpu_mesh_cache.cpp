@@ -80,7 +80,7 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     const Vec3 c = mesh.positions[mesh.indices[i + 2]];
     edges += (b - a).Length() + (c - b).Length() + (a - c).Length();
   }
-  gpu.edge = mesh.indices.empty() ? 0.0f : static_cast<float>(edges / mesh.indices.size());
+  gpu.edge = mesh.indices.empty() ? 0.0f : static_cast<float>(edges / static_cast<double>(mesh.indices.size()));
 }
 
 bool GpuMeshCache::WoundAboutNormals(const Mesh& mesh) {

@@ -175,10 +175,30 @@ unsigned GpuTextureCache::Upload(const Texture& texture, bool srgb) const {
   return id;
 }
 
+void GpuTextureCache::ReleaseGoneTargets() {
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    Target& target = it->second;
+    if (!target.lifetime.expired()) {
+      ++it;
+      continue;
+    }
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteTextures(1, &target.colour);
+    glDeleteRenderbuffers(1, &target.depth);
+    it = targets_.erase(it);
+  }
+}
+
 GpuTextureCache::Target& GpuTextureCache::TargetFor(const RenderTexture& texture) {
-  auto [found, inserted] = targets_.try_emplace(&texture);
-  Target& target = found->second;
-  if (!inserted) return target;
+  if (auto found = targets_.find(&texture);
+      found != targets_.end() && !found->second.lifetime.expired()) {
+    return found->second;
+  }
+  // Only a new render texture can add storage, so this is where the storage of those that are
+  // gone (a new one may have taken an old one's address) is given back.
+  ReleaseGoneTargets();
+  Target& target = targets_[&texture];
+  target.lifetime = texture.Lifetime();
   glGenTextures(1, &target.colour);
   glBindTexture(GL_TEXTURE_2D, target.colour);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string_view>
+#include <memory>
 #include <utility>
 
 #include "platform/resources/image.h"
@@ -59,6 +60,7 @@ class GpuTextureCache {
     unsigned framebuffer = 0;
     unsigned colour = 0;
     unsigned depth = 0;
+    std::weak_ptr<const void> lifetime;
   };
   struct Entry {
     unsigned id = 0;
@@ -72,6 +74,8 @@ class GpuTextureCache {
   void Replace(Entry& entry, const Texture& member, bool srgb);
   void Release(Entry& entry);
   Target& TargetFor(const RenderTexture& target);
+  // Frees the storage of render textures that are gone.
+  void ReleaseGoneTargets();
 
   int maxTextureSize_ = 2048;
   float maxAnisotropy_ = 0.0f;
