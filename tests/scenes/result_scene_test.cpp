@@ -311,6 +311,22 @@ TEST_F(ResultSceneTest, TheHoverLabelNamesThePlanetUnderThePointerUntilAPanelOpe
   EXPECT_FALSE(Shown("HoverLabel")) << "with the panel open";
 }
 
+TEST_F(ResultSceneTest, TheMousePressABrowserSendsAfterATapOpensNoPanelBehindTheCloseButton) {
+  Click("PlayButton");
+  PressPlanet("Mars");
+  const Vec2 close = Find("CloseButton").GetComponent<UiRect>()->ScreenRectangle().Center();
+  const Camera& camera = *Camera::Main(world.GetScene());
+  Find("Saturn").GetTransform().SetLocalPosition(
+      camera.ScreenToWorldPoint({close.x, close.y, 30.0f}));
+  const std::string at = std::to_string(close.x) + " " + std::to_string(close.y);
+  Play({"+1 touch 0 began " + at, "+2 touch 0 ended " + at, "+3 move " + at, "+3 down", "+4 up"});
+  EXPECT_FALSE(result->CurrentTouch()) << "the tap's own mouse press opened "
+                                       << (result->TouchObj() ? result->TouchObj()->Name() : "");
+  // A press of the mouse of its own there does reach Saturn.
+  Play({"+1 down", "+2 up"});
+  EXPECT_EQ(result->TouchObj(), &Find("Saturn"));
+}
+
 // The showcase with one picture missing: its panel cannot show.
 class ResultSceneWithoutAPicture : public ResultSceneTest {
  protected:
