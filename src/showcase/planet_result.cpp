@@ -33,6 +33,10 @@ void PlanetResult::Start() {
   url.clear();
   ShowObject(pause_button, false);
   ShowObject(close_button, false);
+  // The screen starts playing; a pause stored by an earlier visit (a run that began here, past
+  // the menu that resets it) would otherwise keep a closed panel's planet stopped while the
+  // rest play.
+  Preferences::SetInt(kPauseKey, kPlaying);
 }
 
 bool PlanetResult::PressedThisFrame(Vec2& position) {

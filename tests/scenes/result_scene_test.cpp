@@ -48,11 +48,11 @@ SceneObject& FindIn(Scene& scene, const std::string& name) {
 // as a player would: presses on planets and on the scene's own buttons.
 class ResultSceneTest : public ::testing::Test {
  protected:
-  explicit ResultSceneTest(int pictures = 8) {
+  explicit ResultSceneTest(int pictures = 8, int storedPause = PlanetResult::kPlaying) {
     const testing::StoreFixture store(world.Dir().Path());
     for (int i = 0; i < pictures; ++i) store.AddTexture("Portrait-" + kPlanets[i]);
     Preferences::Reset();
-    Preferences::SetInt(PlanetResult::kPauseKey, PlanetResult::kPlaying);
+    Preferences::SetInt(PlanetResult::kPauseKey, storedPause);
     ResultScene::Build(world.GetScene());
     result = FindIn(world.GetScene(), "PlanetResult").GetComponent<PlanetResult>();
     world.Step(2);
@@ -325,6 +325,20 @@ TEST_F(ResultSceneTest, TheMousePressABrowserSendsAfterATapOpensNoPanelBehindThe
   // A press of the mouse of its own there does reach Saturn.
   Play({"+1 down", "+2 up"});
   EXPECT_EQ(result->TouchObj(), &Find("Saturn"));
+}
+
+// The showcase entered with a pause stored by an earlier visit, without the menu that resets it.
+class ResultSceneAfterAStoredPause : public ResultSceneTest {
+ protected:
+  ResultSceneAfterAStoredPause() : ResultSceneTest(8, PlanetResult::kPaused) {}
+};
+
+TEST_F(ResultSceneAfterAStoredPause, StartsPlayingAndAClosedPanelsPlanetSpinsAgain) {
+  EXPECT_EQ(Preferences::GetInt(PlanetResult::kPauseKey), PlanetResult::kPlaying);
+  EXPECT_TRUE(Shown("PlayButton"));
+  PressPlanet("Jupiter");
+  Click("CloseButton");
+  EXPECT_TRUE(Moves("Jupiter"));
 }
 
 // The showcase with one picture missing: its panel cannot show.
