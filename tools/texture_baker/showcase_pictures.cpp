@@ -26,7 +26,7 @@ constexpr std::array<ShowcasePictures::Globe, 8> kGlobes{{
     {"Venus", 2.64, 0.0, 0.0},
     {"Earth", 23.44, 0.0, 15.0},
     {"Mars", 25.19, 0.0, -60.0},
-    {"Jupiter", 3.13, 0.0, 0.0},
+    {"Jupiter", 3.13, 0.0, -45.0},
     {"Saturn", 26.73, 140.22 / 58.232, 0.0},
     {"Uranus", 97.77, 0.0, 0.0},
     {"Neptune", 28.32, 0.0, 0.0},
