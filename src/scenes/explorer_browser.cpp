@@ -11,6 +11,7 @@
 #include "platform/ui/ui_text.h"
 #include "scenes/browser_prefabs.h"
 #include "scenes/explorer_layout.h"
+#include "scenes/explorer_readout.h"
 #include "scenes/explorer_style.h"
 #include "scenes/explorer_toolbar.h"
 #include "ship/ship_interface.h"
@@ -78,7 +79,8 @@ void ExplorerBrowser::CloseAll(ShipInterface& ship) {
 }
 
 void ExplorerBrowser::Build(Scene& scene, SceneObject& canvas, ShipInterface& ship,
-                            ExplorerToolbar& toolbar, ExplorerLayout& layout) {
+                            ExplorerToolbar& toolbar, ExplorerLayout& layout,
+                            ExplorerReadout& readout) {
   const Metrics& m = layout.metrics;
   BrowserPrefabs::Register();
   ship.GlobePanelPrefab = FindPrefab(scene, BrowserPrefabs::kGlobeTile);
@@ -99,6 +101,8 @@ void ExplorerBrowser::Build(Scene& scene, SceneObject& canvas, ShipInterface& sh
   ship.OnOffPanels = {&bodies.rect->GetSceneObject(), &moons.rect->GetSceneObject(),
                       &options.rect->GetSceneObject()};
 
+  readout.options = options.list;
+  readout.optionsTitle = options.title;
   layout.listPanel = bodies.rect;
   layout.childPanel = moons.rect;
   layout.optionsPanel = options.rect;

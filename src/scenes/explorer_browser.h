@@ -3,6 +3,7 @@
 namespace solar {
 
 class ExplorerLayout;
+class ExplorerReadout;
 class ExplorerToolbar;
 class Scene;
 class SceneObject;
@@ -16,7 +17,7 @@ class ShipInterface;
 class ExplorerBrowser {
  public:
   static void Build(Scene& scene, SceneObject& canvas, ShipInterface& ship,
-                    ExplorerToolbar& toolbar, ExplorerLayout& layout);
+                    ExplorerToolbar& toolbar, ExplorerLayout& layout, ExplorerReadout& readout);
   // Closes whichever panel is open, through its own operation.
   static void CloseAll(ShipInterface& ship);
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ui/ui_scroll_view.h"
 #include "platform/ui/ui_text.h"
+#include "ship/custom_button.h"
 #include "ship/ship_interface.h"
 #include "system/solar_system_handler.h"
 
@@ -30,6 +32,15 @@ std::string ExplorerReadout::FreeFlightText(bool freeMove) {
   return freeMove ? "Free flight: on" : "Free flight: off";
 }
 
+std::string ExplorerReadout::OptionsTitle(const std::string& firstCode,
+                                          const std::string& targetName) {
+  if (firstCode == "LowAll") return "Detail of every body";
+  if (firstCode == "LowCurrent") {
+    return targetName.empty() ? "Detail of the target (none)" : "Detail of " + targetName;
+  }
+  return "Detail and scale";
+}
+
 void ExplorerReadout::Update() {
   if (const ShipInterface* s = ship.Get()) {
     Show(speedText.Get(), SpeedText(s->AnimatedAngle));
@@ -37,6 +48,15 @@ void ExplorerReadout::Update() {
   }
   if (const SolarSystemHandler* root = system.Get()) {
     Show(timeText.Get(), TimeText(root->TimeCustomMultiplier));
+  }
+  const UiScrollView* list = options.Get();
+  const ShipInterface* s = ship.Get();
+  if (list != nullptr && s != nullptr && ShipInterface::IsOpen(list) && list->content) {
+    const CustomButton* first =
+        list->content->GetSceneObject().GetComponentInChildren<CustomButton>();
+    const SceneObject* target = s->targetPlanetObject();
+    Show(optionsTitle.Get(), OptionsTitle(first != nullptr ? first->Code() : std::string(),
+                                          target != nullptr ? target->Name() : std::string()));
   }
 }
 

@@ -11,10 +11,12 @@ class ShipInterface;
 class SolarSystemHandler;
 class UiText;
 class UiButton;
+class UiScrollView;
 
 // The explorer's figures beside its controls, read from what they drive rather than from the
 // controls, so they stay true however the values were set: the ship's circling speed, the
-// system's time factor, and whether the ship flies free.
+// system's time factor, whether the ship flies free, and which bodies the options' level page
+// is for.
 class ExplorerReadout final : public Behaviour {
  public:
   Ref<ShipInterface> ship;
@@ -22,6 +24,8 @@ class ExplorerReadout final : public Behaviour {
   Ref<UiText> speedText;
   Ref<UiText> timeText;
   Ref<UiText> freeFlightCaption;
+  Ref<UiScrollView> options;
+  Ref<UiText> optionsTitle;
 
   void Update() override;
 
@@ -30,6 +34,8 @@ class ExplorerReadout final : public Behaviour {
   // "stopped", or the time factor as "×N".
   static std::string TimeText(float timeFactor);
   static std::string FreeFlightText(bool freeMove);
+  // The options panel's title for the page whose first option has the code.
+  static std::string OptionsTitle(const std::string& firstCode, const std::string& targetName);
 
  private:
   static void Show(UiText* text, const std::string& value);

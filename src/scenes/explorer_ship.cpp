@@ -198,7 +198,7 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
                   [&ship] { ship.FlightMode(); });
   toolbar.Add(Group::Flight, "ViewSelectedButton", "View selected",
               [&ship] { ship.UIViewTarget(); });
-  ExplorerBrowser::Build(scene, canvas, ship, toolbar, layout);
+  ExplorerBrowser::Build(scene, canvas, ship, toolbar, layout, readout);
 
   UiRect* hoverRect = nullptr;
   ship.SolarSystem = &systemRoot;

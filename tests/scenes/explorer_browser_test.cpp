@@ -149,6 +149,7 @@ TEST_F(ExplorerBrowserTest, MediumForAllSetsLevelTwoOnEveryBodyAndDressesEachOnc
   }
   Click("Options");
   Click("Set resolution ALL object");
+  EXPECT_TRUE(UiTextFinder::CentreOf(world.GetScene(), "Detail of every body"));
   Click("Medium");
   std::vector<const Material*> after;
   for (const auto& [name, object] : *system->Targets) {
@@ -175,7 +176,10 @@ TEST_F(ExplorerBrowserTest, MediumForAllSetsLevelTwoOnEveryBodyAndDressesEachOnc
 TEST_F(ExplorerBrowserTest, ALevelForTheCurrentTargetChangesThatBodyOnly) {
   Build();
   Click("Options");
+  EXPECT_TRUE(UiTextFinder::CentreOf(world.GetScene(), "Detail and scale"));
   Click("Set resolution CURRENT object");
+  // The page says whose level it sets.
+  EXPECT_TRUE(UiTextFinder::CentreOf(world.GetScene(), "Detail of Earth"));
   Click("Low");
   EXPECT_EQ(LevelOf("Earth"), Level::LO);
   EXPECT_EQ(LevelOf("Moon"), Level::HI);
