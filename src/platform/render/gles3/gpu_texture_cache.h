@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <utility>
@@ -25,6 +26,8 @@ class GpuTextureCache {
   // The framebuffer that draws into the render texture: RGBA8 with 16-bit depth.
   unsigned Framebuffer(const RenderTexture& target);
 
+  // Render textures that have storage on the GPU now.
+  size_t RenderTargetCount() const { return targets_.size(); }
   int MaxTextureSize() const { return maxTextureSize_; }
   // Halves the picture (2x2 box) until neither side exceeds maxSize.
   static Image FitWithin(const Image& image, int maxSize);
