@@ -117,7 +117,7 @@ void ExplorerBrowser::Build(Scene& scene, SceneObject& canvas, ShipInterface& sh
     if (ShipInterface::IsOpen(ship.SystemScrollRect.Get())) ship.SystemShow();
     ship.ShowMainObjects();
   });
-  toolbar.Add(Group::Browser, "MoonsButton", "Moons", [&ship, moonsTitle] {
+  readout.moonsButton = &toolbar.Add(Group::Browser, "MoonsButton", "Moons", [&ship, moonsTitle] {
     if (ShipInterface::IsOpen(ship.MainScrollRect.Get())) ship.ShowMainObjects();
     if (ShipInterface::IsOpen(ship.SystemScrollRect.Get())) ship.SystemShow();
     ship.ShowChildObjects();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bodies/planet_handler.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_scroll_view.h"
 #include "platform/ui/ui_text.h"
 #include "ship/custom_button.h"
@@ -49,8 +51,13 @@ void ExplorerReadout::Update() {
   if (const SolarSystemHandler* root = system.Get()) {
     Show(timeText.Get(), TimeText(root->TimeCustomMultiplier));
   }
-  const UiScrollView* list = options.Get();
   const ShipInterface* s = ship.Get();
+  UiButton* moons = moonsButton.Get();
+  if (moons != nullptr && s != nullptr && system) {
+    moons->interactable = ShipInterface::IsOpen(s->ChildScrollRect.Get()) ||
+                          HasMoons(*system.Get(), s->MainObjectName());
+  }
+  const UiScrollView* list = options.Get();
   if (list != nullptr && s != nullptr && ShipInterface::IsOpen(list) && list->content) {
     const CustomButton* first =
         list->content->GetSceneObject().GetComponentInChildren<CustomButton>();
@@ -58,6 +65,19 @@ void ExplorerReadout::Update() {
     Show(optionsTitle.Get(), OptionsTitle(first != nullptr ? first->Code() : std::string(),
                                           target != nullptr ? target->Name() : std::string()));
   }
+}
+
+bool ExplorerReadout::HasMoons(const SolarSystemHandler& root, const std::string& name) {
+  const std::vector<Ref<SceneObject>>* children = root.Parents->Find(name);
+  if (children == nullptr) return false;
+  for (const Ref<SceneObject>& child : *children) {
+    const PlanetHandler* body = child ? child->GetComponent<PlanetHandler>() : nullptr;
+    if (body != nullptr &&
+        (body->Category == "Moon" || body->Category == "Ring" || body->Category == "Asteroida")) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void ExplorerReadout::Show(UiText* text, const std::string& value) {

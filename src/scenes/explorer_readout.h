@@ -26,6 +26,8 @@ class ExplorerReadout final : public Behaviour {
   Ref<UiText> freeFlightCaption;
   Ref<UiScrollView> options;
   Ref<UiText> optionsTitle;
+  // Offered only while the target has moons or rings to list (or its list is open, to close).
+  Ref<UiButton> moonsButton;
 
   void Update() override;
 
@@ -38,6 +40,8 @@ class ExplorerReadout final : public Behaviour {
   static std::string OptionsTitle(const std::string& firstCode, const std::string& targetName);
 
  private:
+  // Whether the body has children that the list of moons shows.
+  static bool HasMoons(const SolarSystemHandler& root, const std::string& name);
   static void Show(UiText* text, const std::string& value);
 };
 
