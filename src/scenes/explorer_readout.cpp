@@ -7,6 +7,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_scroll_view.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/explorer_style.h"
 #include "ship/custom_button.h"
 #include "ship/ship_interface.h"
 #include "system/solar_system_handler.h"
@@ -56,6 +57,10 @@ void ExplorerReadout::Update() {
   if (moons != nullptr && s != nullptr && system) {
     moons->interactable = ShipInterface::IsOpen(s->ChildScrollRect.Get()) ||
                           HasMoons(*system.Get(), s->MainObjectName());
+    if (UiText* caption = moons->GetSceneObject().GetComponentInChildren<UiText>()) {
+      caption->color =
+          moons->interactable ? ExplorerStyle::kCaption : ExplorerStyle::kCaptionDisabled;
+    }
   }
   const UiScrollView* list = options.Get();
   if (list != nullptr && s != nullptr && ShipInterface::IsOpen(list) && list->content) {
