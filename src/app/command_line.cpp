@@ -23,7 +23,8 @@ const char* CommandLine::Usage() {
          "             [--headless [--frames N] [--dt S] [--size WxH] [--screenshot FILE.png]\n"
          "                         [--input FILE]]\n"
          "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
-         "             [--print-screen NAME] [--print-ui] [--stats]\n"
+         "             [--print-screen NAME] [--print-ui] [--detail full|screen] [--stats]\n"
+         "             [--prefs FILE]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
 }
@@ -60,6 +61,15 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
          return std::nullopt;
        }},
       {"--check-data", text(options.checkData)},
+      {"--prefs", text(options.prefs)},
+      {"--detail",
+       [&](const std::string& v) -> std::optional<std::string> {
+         if (v != "full" && v != "screen") {
+           return "--detail takes full (every body at its own level) or screen (the default)";
+         }
+         options.fullDetail = v == "full";
+         return std::nullopt;
+       }},
       {"--seed",
        [&](const std::string& v) -> std::optional<std::string> {
          options.seed = ParseNumber<uint32_t>(v);

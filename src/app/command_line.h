@@ -30,6 +30,8 @@ struct Options {
   std::optional<std::string> screenshot;
   // A body to look at up close (until the ship flies the camera); empty for the whole system.
   std::string view;
+  // Draw every body at the level it is dressed at, whatever its size on the screen.
+  bool fullDetail = false;
   // Print frame-time and drawing figures at the end.
   bool stats = false;
   bool printMessages = false;
@@ -43,6 +45,8 @@ struct Options {
   // A file of input events replayed by frame in a headless run.
   std::optional<std::string> input;
   std::optional<std::string> checkData;
+  // Where the stored preferences live instead of the user's configuration folder.
+  std::optional<std::string> prefs;
   bool help = false;
 };
 

@@ -9,6 +9,7 @@
 #include "app/frame_times.h"
 #include "app/host_session.h"
 #include "platform/app/png_file.h"
+#include "platform/app/process_memory.h"
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input_source.h"
@@ -19,14 +20,19 @@
 namespace solar {
 namespace {
 
+// Loading and the first uploads happen in the first second; "longest" is about what follows.
+constexpr double kSettleMilliseconds = 1000.0;
+
 void PrintStats(const FrameTimes& times, const RenderStats& last) {
-  char line[256];
+  char line[320];
   std::snprintf(line, sizeof line,
                 "stats: frames %zu, frame time median %.2f ms, 95th percentile %.2f ms, "
-                "draw calls %llu, triangles %llu per frame\n",
+                "draw calls %llu, triangles %llu per frame, longest %.2f ms, "
+                "peak memory %.0f MB\n",
                 times.Count(), times.Median(), times.Percentile(95.0),
                 static_cast<unsigned long long>(last.drawCalls),
-                static_cast<unsigned long long>(last.triangles));
+                static_cast<unsigned long long>(last.triangles),
+                times.LongestAfter(kSettleMilliseconds), ProcessMemory::PeakMegabytes());
   std::cout << line;
 }
 
@@ -58,6 +64,7 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   Gles3Backend backend(session.Resources(), session.GetRuntime().GetDiagnostics());
   if (!backend.Initialize()) return 1;
   backend.SetScreenFramebuffer(context->Framebuffer());
+  backend.SetFullDetail(options.fullDetail);
   Runtime& runtime = session.GetRuntime();
   runtime.render = [&backend, &runtime] { backend.RenderFrame(runtime.GetScene()); };
 
@@ -67,7 +74,7 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   ScriptedInputSource::Install(std::move(source), runtime);
   if (!session.BuildScene()) return 2;
   FrameTimes times;
-  for (int frame = 0; frame < options.frames; ++frame) {
+  for (int frame = 0; frame < options.frames && !runtime.QuitRequested(); ++frame) {
     const auto start = std::chrono::steady_clock::now();
     runtime.Frame(options.dt);
     // Count the GPU's share too: a frame is done when its pixels are.

@@ -5,7 +5,9 @@
 #include <iostream>
 
 #include "app/state_report.h"
+#include "platform/app/file_preferences_backend.h"
 #include "platform/app/file_system.h"
+#include "platform/app/preferences.h"
 #include "platform/app/scene_registry.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -43,6 +45,25 @@ HostSession::HostSession(const Options& options, const std::string& resourcesDir
   runtime_->GetDiagnostics().onReport = [](const Diagnostic& d) {
     std::cerr << "solar: " << d.message << " [" << d.id << "]\n";
   };
+  OpenPreferences();
+  runtime_->endFrame = [] { Preferences::Save(); };
+}
+
+HostSession::~HostSession() {
+  Preferences::Close();
+}
+
+void HostSession::OpenPreferences() {
+  std::optional<std::string> path =
+      options_->prefs ? options_->prefs : FilePreferencesBackend::DefaultPath();
+  if (!path) {
+    runtime_->GetDiagnostics().Report(
+        "prefs-unwritable",
+        "neither XDG_CONFIG_HOME nor HOME is set: preferences are kept for this run only");
+    Preferences::Open(nullptr, &runtime_->GetDiagnostics());
+    return;
+  }
+  Preferences::Open(std::make_unique<FilePreferencesBackend>(*path), &runtime_->GetDiagnostics());
 }
 
 bool HostSession::BuildScene() {
@@ -78,13 +99,19 @@ int HostSession::Finish() {
       std::cerr << "solar: cannot write " << *options_->dump << ": " << cleared.error << '\n';
       return 1;
     }
-    system->GenerateFile(*options_->dump);
+    // A disk that fills up fails only on the write, after the file opened fine.
+    const FileWriteResult written = system->GenerateFile(*options_->dump);
+    if (!written.ok) {
+      std::cerr << "solar: cannot write " << *options_->dump << ": " << written.error << '\n';
+      return 1;
+    }
   }
   if (options_->printState && system != nullptr) {
     StateReport::Print(*system, std::cout, FindShip(runtime_->GetScene()));
   }
   if (options_->printScreen) PrintScreenPoint(*options_->printScreen);
   if (options_->printUi) PrintUi();
+  Preferences::Save();
   std::cout.flush();
   return 0;
 }

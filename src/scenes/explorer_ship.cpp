@@ -32,8 +32,12 @@ using Group = ExplorerToolbar::Group;
 // takes in the whole of a realistic system once the target is at the origin.
 constexpr float kNearClip = 0.05f;
 constexpr float kFarClip = 500000.0f;
-// Time slider at the start: the system runs 251 times faster than real time.
-constexpr float kStartTimeSlider = 0.5f;
+// The time slider's top runs a year in 10 seconds: its factor is s² × gain + 1.
+constexpr float kYearSeconds = 365.25636f * 86400.0f;
+constexpr float kTimeSliderGain = kYearSeconds / 10.0f - 1.0f;
+// Time slider at the start: about 8.8 hours a second, so the planets turn and the Moon moves
+// while the orbits of the outer planets stand nearly still.
+constexpr float kStartTimeSlider = 0.1f;
 // Where the ship waits for its first target: above the orbital plane and off the system's
 // centre, so that it looks down on the target rather than sitting inside a body at the centre.
 constexpr Vec3 kShipStart{0.0f, 30.0f, -100.0f};
@@ -188,6 +192,10 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   UiText* timeFigure = nullptr;
   UiSlider& speed = AddSlider(scene, canvas, "SpeedSlider", "Speed", m, &speedPanel, &speedFigure);
   UiSlider& time = AddSlider(scene, canvas, "TimeSlider", "Time", m, &timePanel, &timeFigure);
+  UiText& date =
+      AddCaption(scene, timePanel->GetSceneObject(), "Date", "", UiText::Alignment::Center, m);
+  date.color = kFigure;
+  ship.MaxAnimationSpeed = kTimeSliderGain;
   time.SetValueWithoutNotify(kStartTimeSlider);
   speed.onValueChanged.push_back([&ship](float) { ship.UIChangeSpeed(); });
   time.onValueChanged.push_back([&ship](float) { ship.UIChangeAnimationSpeed(); });
@@ -217,6 +225,7 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   readout.system = systemRoot.GetComponent<SolarSystemHandler>();
   readout.speedText = speedFigure;
   readout.timeText = timeFigure;
+  readout.dateText = &date;
   readout.freeFlightCaption = freeFlight.GetSceneObject().GetComponentInChildren<UiText>();
   return ship;
 }

@@ -65,6 +65,8 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.screenshot, expected.screenshot);
   EXPECT_EQ(actual.stats, expected.stats);
   EXPECT_EQ(actual.view, expected.view);
+  EXPECT_EQ(actual.prefs, expected.prefs);
+  EXPECT_EQ(actual.fullDetail, expected.fullDetail);
 }
 
 class OptionTest : public ::testing::TestWithParam<OptionRow> {};
@@ -124,6 +126,9 @@ const OptionRow kOptionRows[] = {
     {"stats", {"--stats"}, [](Options& o) { o.stats = true; }},
     {"view", {"--view", "Saturn Rings"}, [](Options& o) { o.view = "Saturn Rings"; }},
     {"help_short", {"-h"}, [](Options& o) { o.help = true; }},
+    {"prefs", {"--prefs", "p.txt"}, [](Options& o) { o.prefs = "p.txt"; }},
+    {"detail_full", {"--detail", "full"}, [](Options& o) { o.fullDetail = true; }},
+    {"detail_screen", {"--detail", "screen"}, [](Options&) {}},
     {"all_together",
      {"--headless", "--frames", "5", "--dt", "0.25", "--seed", "7", "--print-state", "--data",
       "d.txt", "--print-messages", "--dump", "o.txt", "--resources", "r", "--scene", "S"},
@@ -199,6 +204,8 @@ const ErrorRow kErrorRows[] = {
     {"size_upper_case_x", {"--size", "1280X720"}},
     {"screenshot_without_value", {"--screenshot"}},
     {"view_without_value", {"--view"}},
+    {"detail_without_value", {"--detail"}},
+    {"detail_unknown_word", {"--detail", "high"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, UsageErrorTest, ::testing::ValuesIn(kErrorRows),

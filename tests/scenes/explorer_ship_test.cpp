@@ -27,15 +27,17 @@
 namespace solar {
 namespace {
 
+constexpr float kYearSeconds = 365.25636f * 86400.0f;
+
 constexpr const char* kSystem =
     "Name=Sun\nCategory=Star\nRadius=5\nCREATE\n"
-    "Name=Earth\nCategory=Planet\nRadius=1\nParent=Sun\nDistant=100\nPeriod=1\n"
-    "AxialTilt=0,0,23\nRotation=1\nCREATE\n"
-    "Name=Moon\nCategory=Moon\nRadius=0.3\nParent=Earth\nDistant=10\nPeriod=0.1\nCREATE\n"
+    "Name=Earth\nCategory=Planet\nRadius=1\nParent=Sun\nDistant=100\nPeriod=125.7\n"
+    "AxialTilt=0,0,23\nRotation=125.7\nCREATE\n"
+    "Name=Moon\nCategory=Moon\nRadius=0.3\nParent=Earth\nDistant=10\nPeriod=12.57\nCREATE\n"
     "END\n";
 
-// The explorer's ship on a small moving system: a Sun, an Earth that goes round it in a day
-// and a Moon, with the time slider's starting factor.
+// The explorer's ship on a small moving system: a Sun, an Earth that goes round it in 16
+// seconds at the time slider's starting factor, and a Moon.
 class ExplorerShipTest : public ::testing::Test {
  protected:
   void Build() {
@@ -77,7 +79,7 @@ TEST_F(ExplorerShipTest, StartsAtEarthAndKeepsItCentredAsItOrbits) {
       Camera::Main(world.GetScene())->WorldToScreenPoint(earth.GetTransform().Position());
   EXPECT_NEAR(onScreen.x, 640.0f, 0.5f);
   EXPECT_NEAR(onScreen.y, 360.0f, 0.5f);
-  EXPECT_NEAR(system->TimeCustomMultiplier, 251.0f, 1e-3f);
+  EXPECT_NEAR(system->TimeCustomMultiplier, 0.01f * kYearSeconds / 10.0f + 0.99f, 0.01f);
 }
 
 TEST_F(ExplorerShipTest, TheButtonsSwitchFreeFlightAndViewTheLastSelectedBody) {
@@ -110,7 +112,7 @@ TEST_F(ExplorerShipTest, TheStateReportNamesTheShipBeforeTheSystem) {
   StateReport::Print(*system, out, ship);
   const std::string text = out.str();
   const size_t shipLine = text.find("ship target=Earth pos=");
-  const size_t systemLine = text.find("system mode=Realistic time=251 bodies=3 frame=40");
+  const size_t systemLine = text.find("system mode=Realistic time=31559.14 bodies=3 frame=40");
   ASSERT_NE(shipLine, std::string::npos) << text;
   ASSERT_NE(systemLine, std::string::npos) << text;
   EXPECT_LT(shipLine, systemLine);
@@ -146,7 +148,11 @@ TEST_F(ExplorerShipTest, TheFiguresFollowTheSlidersAndTheFlightMode) {
                              ->GetSceneObject()
                              .GetComponent<UiText>();
   const UiText& mode = *Find("FreeFlightButton").GetComponentInChildren<UiText>();
-  EXPECT_EQ(time.Text(), "\u00d7251");
+  // The start: 0.1² × (a year per 10 s) + 1.
+  EXPECT_EQ(time.Text(), "\u00d731559");
+  const UiText& date = *Find("Date").GetComponent<UiText>();
+  EXPECT_EQ(date.Text().substr(0, 11), "2027-01-01 ");
+  EXPECT_NE(date.Text(), "2027-01-01 00:00 UTC") << "40 frames at 8.8 hours a second";
   EXPECT_EQ(speed.Text(), "off");
   EXPECT_EQ(mode.Text(), "Free flight: off");
   // A press at the very ends of the sliders: time to the left, speed to the right; then the
@@ -187,6 +193,31 @@ INSTANTIATE_TEST_SUITE_P(
                       FigureCase{"Slowest", 0.01f, 1.0f, "0.4\u00b0/s", "\u00d71"},
                       FigureCase{"Half", 0.5f, 251.0f, "90\u00b0/s", "\u00d7251"},
                       FigureCase{"Full", 1.0f, 1001.0f, "360\u00b0/s", "\u00d71001"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct DateCase {
+  const char* name;
+  double seconds;
+  const char* text;
+};
+
+class ExplorerDate : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(ExplorerDate, CountsFromTheEpochInUtc) {
+  EXPECT_EQ(ExplorerReadout::DateText(GetParam().seconds), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ExplorerDate,
+    ::testing::Values(DateCase{"Epoch", 0.0, "2027-01-01 00:00 UTC"},
+                      DateCase{"JustBeforeAMinute", 59.9, "2027-01-01 00:00 UTC"},
+                      DateCase{"EndOfTheFirstDay", 86399.0, "2027-01-01 23:59 UTC"},
+                      DateCase{"IntoFebruary", 31.0 * 86400.0 + 3600.0, "2027-02-01 01:00 UTC"},
+                      // 2028 is a leap year; 2100 is not.
+                      DateCase{"LeapDay", (365.0 + 59.0) * 86400.0, "2028-02-29 00:00 UTC"},
+                      DateCase{"BeforeTheEpoch", -60.0, "2026-12-31 23:59 UTC"},
+                      DateCase{"NextCentury", 27028.0 * 86400.0, "2101-01-01 00:00 UTC"},
+                      DateCase{"FarFuture", 1e30, "316889412-01-26 17:46 UTC"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct LayoutCase {
@@ -235,7 +266,9 @@ TEST_P(ExplorerScreens, ControlsFitOnTheScreenWithoutOverlappingAndTakeAFinger) 
   ExplorerToolbar& bar = Toolbar();
   // On a tall screen the toolbar is one button.
   const bool tall = screen.height > screen.width;
-  if (tall) EXPECT_TRUE(bar.Folded());
+  if (tall) {
+    EXPECT_TRUE(bar.Folded());
+  }
   switch (opened) {
     case Opened::Nothing:
       break;

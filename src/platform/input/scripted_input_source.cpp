@@ -55,6 +55,9 @@ std::string_view RestAfterVerb(std::string_view line, std::string_view verb) {
 // Reads one line into an event, or returns the reason it cannot be read.
 std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
   const std::vector<std::string_view> words = SplitWords(line);
+  // Blanks other than spaces and tabs (a vertical tab, a form feed, a stray carriage return)
+  // get past the blank-line check but hold no word.
+  if (words.empty()) return "expected a frame number from 1 up, found only blanks";
   if (!ParseNumber(words[0], event.frame) || event.frame == 0) {
     return "expected a frame number from 1 up, found \"" + std::string(words[0]) + "\"";
   }

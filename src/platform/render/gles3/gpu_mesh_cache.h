@@ -23,6 +23,8 @@ class GpuMeshCache {
     bool clockwiseOnScreen = true;
     // Distance of the farthest vertex from the mesh's origin, mesh units.
     float radius = 0.0f;
+    // Mean length of a triangle's edge, mesh units: how coarse the mesh looks at a size.
+    float edge = 0.0f;
   };
 
   // True when most faces are wound anticlockwise about their normals (or, without normals,

@@ -21,14 +21,6 @@
 namespace solar {
 namespace {
 
-void CollectCanvases(const SceneObject& object, std::vector<const Canvas*>& canvases) {
-  if (!object.ActiveSelf()) return;
-  if (const Canvas* canvas = object.GetComponent<Canvas>()) canvases.push_back(canvas);
-  for (const Transform* child : object.GetTransform().Children()) {
-    CollectCanvases(child->GetSceneObject(), canvases);
-  }
-}
-
 ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
   const float left = std::max(a.x, b.x);
   const float bottom = std::max(a.y, b.y);
@@ -83,10 +75,13 @@ bool UiPass::LoadFont(ResourceStore& resources, Diagnostics& diagnostics) {
 int UiPass::Draw(const Scene& scene, ResourceStore& resources, Diagnostics& diagnostics,
                  GpuTextureCache& textures, int screenWidth, int screenHeight) {
   std::vector<const Canvas*> canvases;
-  for (const SceneObject* root : scene.Roots()) CollectCanvases(*root, canvases);
+  for (const Canvas* canvas : scene.All<Canvas>()) {
+    if (canvas->GetSceneObject().ActiveInHierarchy()) canvases.push_back(canvas);
+  }
   if (canvases.empty()) return 0;
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
+  std::stable_sort(canvases.begin(), canvases.end(), [&scene](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return scene.HierarchyBefore(a->GetSceneObject(), b->GetSceneObject());
   });
   LoadFont(resources, diagnostics);
 
