@@ -79,8 +79,7 @@ void ExplorerBrowser::CloseAll(ShipInterface& ship) {
 }
 
 void ExplorerBrowser::Build(Scene& scene, SceneObject& canvas, ShipInterface& ship,
-                            ExplorerToolbar& toolbar, ExplorerLayout& layout,
-                            ExplorerReadout& readout) {
+                            ExplorerToolbar& toolbar, ExplorerLayout& layout) {
   const Metrics& m = layout.metrics;
   BrowserPrefabs::Register();
   ship.GlobePanelPrefab = FindPrefab(scene, BrowserPrefabs::kGlobeTile);
@@ -101,8 +100,12 @@ void ExplorerBrowser::Build(Scene& scene, SceneObject& canvas, ShipInterface& sh
   ship.OnOffPanels = {&bodies.rect->GetSceneObject(), &moons.rect->GetSceneObject(),
                       &options.rect->GetSceneObject()};
 
-  readout.options = options.list;
-  readout.optionsTitle = options.title;
+  // The readout beside the controls, when the canvas has one, keeps the titles true.
+  ExplorerReadout* readout = canvas.GetComponent<ExplorerReadout>();
+  if (readout != nullptr) {
+    readout->options = options.list;
+    readout->optionsTitle = options.title;
+  }
   layout.listPanel = bodies.rect;
   layout.childPanel = moons.rect;
   layout.optionsPanel = options.rect;
@@ -117,13 +120,14 @@ void ExplorerBrowser::Build(Scene& scene, SceneObject& canvas, ShipInterface& sh
     if (ShipInterface::IsOpen(ship.SystemScrollRect.Get())) ship.SystemShow();
     ship.ShowMainObjects();
   });
-  readout.moonsButton = &toolbar.Add(Group::Browser, "MoonsButton", "Moons", [&ship, moonsTitle] {
+  UiButton& moonsButton = toolbar.Add(Group::Browser, "MoonsButton", "Moons", [&ship, moonsTitle] {
     if (ShipInterface::IsOpen(ship.MainScrollRect.Get())) ship.ShowMainObjects();
     if (ShipInterface::IsOpen(ship.SystemScrollRect.Get())) ship.SystemShow();
     ship.ShowChildObjects();
     if (UiText* title = moonsTitle.Get())
       title->SetText("Moons and rings of " + ship.MainObjectName());
   });
+  if (readout != nullptr) readout->moonsButton = &moonsButton;
   toolbar.Add(Group::Browser, "OptionsButton", "Options", [&ship] {
     if (ShipInterface::IsOpen(ship.MainScrollRect.Get())) ship.ShowMainObjects();
     if (ShipInterface::IsOpen(ship.ChildScrollRect.Get())) ship.ShowChildObjects();

@@ -3,7 +3,6 @@
 namespace solar {
 
 class ExplorerLayout;
-class ExplorerReadout;
 class ExplorerToolbar;
 class Scene;
 class SceneObject;
@@ -17,7 +16,7 @@ class ShipInterface;
 class ExplorerBrowser {
  public:
   static void Build(Scene& scene, SceneObject& canvas, ShipInterface& ship,
-                    ExplorerToolbar& toolbar, ExplorerLayout& layout, ExplorerReadout& readout);
+                    ExplorerToolbar& toolbar, ExplorerLayout& layout);
   // Closes whichever panel is open, through its own operation.
   static void CloseAll(ShipInterface& ship);
 };

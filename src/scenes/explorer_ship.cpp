@@ -206,7 +206,7 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
                   [&ship] { ship.FlightMode(); });
   toolbar.Add(Group::Flight, "ViewSelectedButton", "View selected",
               [&ship] { ship.UIViewTarget(); });
-  ExplorerBrowser::Build(scene, canvas, ship, toolbar, layout, readout);
+  ExplorerBrowser::Build(scene, canvas, ship, toolbar, layout);
 
   UiRect* hoverRect = nullptr;
   ship.SolarSystem = &systemRoot;
