@@ -55,6 +55,7 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.dt, expected.dt);
   EXPECT_EQ(actual.printMessages, expected.printMessages);
   EXPECT_EQ(actual.printState, expected.printState);
+  EXPECT_EQ(actual.printUi, expected.printUi);
   EXPECT_EQ(actual.dump, expected.dump);
   EXPECT_EQ(actual.checkData, expected.checkData);
   EXPECT_EQ(actual.help, expected.help);
@@ -107,6 +108,7 @@ const OptionRow kOptionRows[] = {
     {"dt_exponent", {"--dt", "1e-3"}, [](Options& o) { o.dt = 0.001f; }},
     {"print_messages", {"--print-messages"}, [](Options& o) { o.printMessages = true; }},
     {"print_state", {"--print-state"}, [](Options& o) { o.printState = true; }},
+    {"print_ui", {"--print-ui"}, [](Options& o) { o.printUi = true; }},
     {"dump", {"--dump", "out.txt"}, [](Options& o) { o.dump = "out.txt"; }},
     {"check_data", {"--check-data", "in.txt"}, [](Options& o) { o.checkData = "in.txt"; }},
     {"help", {"--help"}, [](Options& o) { o.help = true; }},

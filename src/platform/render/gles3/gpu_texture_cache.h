@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -67,6 +66,8 @@ class GpuTextureCache {
   // The framebuffer that draws into the render texture: RGBA8 with 16-bit depth.
   unsigned Framebuffer(const RenderTexture& target);
 
+  // Render textures that have storage on the GPU now.
+  size_t RenderTargetCount() const { return targets_.size(); }
   int MaxTextureSize() const { return maxTextureSize_; }
   // Anisotropy set on uploaded textures; 0 when off.
   float Anisotropy() const { return maxAnisotropy_; }
