@@ -30,6 +30,9 @@ struct Options {
   std::optional<std::string> screenshot;
   // A body to look at up close (until the ship flies the camera); empty for the whole system.
   std::string view;
+  // Samples per pixel for multisampling (window, headless framebuffer, render textures);
+  // 0 or 1 turns it off. Fewer are used where the device has fewer.
+  int samples = 4;
   // Print frame-time and drawing figures at the end.
   bool stats = false;
   bool printMessages = false;

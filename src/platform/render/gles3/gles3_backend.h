@@ -18,6 +18,7 @@ class Camera;
 class Diagnostics;
 class Material;
 class ResourceStore;
+class Texture;
 
 // The forward renderer over OpenGL ES 3.0, for the window, the headless host and the browser.
 // Per camera (render-target cameras first): the sky, opaque batches as instanced draws, star
@@ -45,6 +46,8 @@ class Gles3Backend final : public RenderBackend {
   // Compiles every program. On failure reports "render.shader" with the shader's name and the
   // driver's message, and returns false: the back end must not be used then.
   bool Initialize();
+  // Samples per pixel of render textures (the screen's are the host's); before Initialize.
+  void SetSamples(int samples) { samples_ = samples; }
   // The framebuffer that stands for the screen (0: the window's own).
   void SetScreenFramebuffer(unsigned framebuffer) { screenFramebuffer_ = framebuffer; }
 
@@ -57,6 +60,23 @@ class Gles3Backend final : public RenderBackend {
     Mat4 viewProjection;  // of camera-relative positions
     Vec3 eye;
     const Camera* camera;
+  };
+  // A ring system and the globe inside it, which shade each other; camera-relative.
+  struct RingShadow {
+    uint32_t ringDraw = 0;  // into the draw list's transparent draws
+    Vec3 centre;
+    Vec3 normal;
+    float inner = 0.0f;
+    float outer = 0.0f;
+    const Texture* opacity = nullptr;  // the ring's map: alpha is how much light it stops
+    int globeBatch = -1;               // the globe's opaque batch; -1 when there is none
+    Vec3 globeCentre;
+    float globeRadius = 0.0f;
+  };
+  // What shades one draw: the rings round it, or the globe inside it.
+  struct Shadowing {
+    const RingShadow* rings = nullptr;
+    const RingShadow* globe = nullptr;
   };
   // The instances of one opaque batch that the camera can see, after culling.
   struct VisibleRange {
@@ -82,17 +102,28 @@ class Gles3Backend final : public RenderBackend {
   void DrawDots(const Pass& pass);
   void DrawOpaque(const Pass& pass);
   void DrawHalos(const Pass& pass);
+  // The glows of the lights for the sky pass.
+  std::vector<SkyPass::Glow> Glows(const Camera& camera) const;
+  // Apparent radius (radians) of a star's glow: its own, or a few pixels when it is far.
+  static float GlowRadius(const Camera& camera, float distance, float radius);
+  static Color GlowColor(const DrawList::Light& light);
   void DrawTransparent(const Pass& pass, uint32_t firstInstance);
   void DrawMesh(const Mesh& mesh, const Material& material, const Pass& pass, uint32_t first,
-                uint32_t count);
+                uint32_t count, const Shadowing& shadowing);
   GlProgram& ProgramFor(const Material& material);
   void SetMaterial(GlProgram& program, const Material& material, const Pass& pass);
+  // Rings (meshes named "Ring...") and the single-instance spheres at their centres.
+  void FindRingShadows(const Pass& pass);
+  Shadowing ShadowingOfBatch(size_t batch) const;
+  Shadowing ShadowingOfTransparent(uint32_t draw) const;
+  void SetShadowing(GlProgram& program, const Shadowing& shadowing);
   void BindTexture(GlProgram& program, const Material& material, const char* slot,
                    const char* sampler, const char* flag, int unit, bool srgb);
 
   ResourceStore* resources_;
   Diagnostics* diagnostics_;
   unsigned screenFramebuffer_ = 0;
+  int samples_ = 1;
   bool ready_ = false;
   bool skyLoaded_ = false;
 
@@ -113,6 +144,7 @@ class Gles3Backend final : public RenderBackend {
   std::vector<float> dotData_;
   // Indices of the transparent draws the camera can see.
   std::vector<uint32_t> visibleTransparent_;
+  std::vector<RingShadow> ringShadows_;
   unsigned dotArray_ = 0;
   unsigned dotBuffer_ = 0;
   unsigned instanceBuffer_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/render/gles3/gpu_mesh_cache.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/render/gles3/gl.h"
@@ -72,7 +73,11 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   gpu.vertexCount = mesh.VertexCount();
   gpu.clockwiseOnScreen = WoundAboutNormals(mesh);
   gpu.radius = 0.0f;
-  for (const Vec3& p : mesh.positions) gpu.radius = std::max(gpu.radius, p.Length());
+  gpu.innerRadius = mesh.positions.empty() ? 0.0f : std::numeric_limits<float>::max();
+  for (const Vec3& p : mesh.positions) {
+    gpu.radius = std::max(gpu.radius, p.Length());
+    gpu.innerRadius = std::min(gpu.innerRadius, p.Length());
+  }
 }
 
 bool GpuMeshCache::WoundAboutNormals(const Mesh& mesh) {
