@@ -333,15 +333,21 @@ bool TextureBaker::BakeSolid(const std::string& name, const std::string& styleNa
     const std::string source = SourceOf(style.package, member);
     const std::string licence = style.licence + ": " + style.credit;
     const bool detailed = map->Width() < Largest().width;
-    ok = WriteSizes(name, surface.color, detailed ? &*map : nullptr, false, source, licence,
-                    detailed ? "enlarged; noise and small craters added above the map's "
-                               "resolution"
-                             : "resized",
-                    credits);
-    ok = WriteNormalSizes(name, normals, source, licence,
-                          "height from the map's brightness plus seeded craters and noise",
-                          credits) &&
-         ok;
+    std::string changes = style.kind == BodyStyle::Kind::Hazy ? "resized"
+                          : detailed ? "enlarged; noise and small craters added above the map's "
+                                       "resolution"
+                                     : "resized";
+    if (style.sulphurColours) changes += "; hues turned to sulphur yellow, orange and frost white";
+    if (style.polarCaps) changes += "; residual polar caps painted";
+    ok = WriteSizes(name, surface.color,
+                    detailed && style.kind != BodyStyle::Kind::Hazy ? &*map : nullptr, false,
+                    source, licence, changes, credits);
+    const char* relief = style.kind == BodyStyle::Kind::Hazy ? "flat: the haze hides the ground"
+                         : style.broadRelief
+                             ? "height from the map's broad shading (basins lower) plus seeded "
+                               "craters and noise"
+                             : "height from the map's brightness plus seeded craters and noise";
+    ok = WriteNormalSizes(name, normals, source, licence, relief, credits) && ok;
   } else {
     ok = WriteSizes(name, surface.color, nullptr, false, kMadeHere, kNoRights,
                     "colours, craters and noise from seeded noise", credits);
