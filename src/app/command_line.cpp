@@ -23,7 +23,8 @@ const char* CommandLine::Usage() {
          "             [--headless [--frames N] [--dt S] [--size WxH] [--screenshot FILE.png]\n"
          "                         [--input FILE]]\n"
          "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
-         "             [--print-screen NAME] [--samples N] [--stats]\n"
+         "             [--print-screen NAME] [--print-ui] [--detail full|screen] [--samples N]\n"
+         "             [--stats] [--prefs FILE]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
 }
@@ -60,6 +61,15 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
          return std::nullopt;
        }},
       {"--check-data", text(options.checkData)},
+      {"--prefs", text(options.prefs)},
+      {"--detail",
+       [&](const std::string& v) -> std::optional<std::string> {
+         if (v != "full" && v != "screen") {
+           return "--detail takes full (every body at its own level) or screen (the default)";
+         }
+         options.fullDetail = v == "full";
+         return std::nullopt;
+       }},
       {"--seed",
        [&](const std::string& v) -> std::optional<std::string> {
          options.seed = ParseNumber<uint32_t>(v);
@@ -99,6 +109,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--phone", &options.phone},
       {"--print-messages", &options.printMessages},
       {"--print-state", &options.printState},
+      {"--print-ui", &options.printUi},
       {"--stats", &options.stats},
       {"--help", &options.help},
       {"-h", &options.help},

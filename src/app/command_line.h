@@ -30,6 +30,8 @@ struct Options {
   std::optional<std::string> screenshot;
   // A body to look at up close (until the ship flies the camera); empty for the whole system.
   std::string view;
+  // Draw every body at the level it is dressed at, whatever its size on the screen.
+  bool fullDetail = false;
   // Samples per pixel for multisampling (window, headless framebuffer, render textures);
   // 0 or 1 turns it off. Fewer are used where the device has fewer.
   int samples = 4;
@@ -37,6 +39,8 @@ struct Options {
   bool stats = false;
   bool printMessages = false;
   bool printState = false;
+  // Print every text the interface shows at the end, with where it shows.
+  bool printUi = false;
   // An object whose centre's screen position (pixels, origin bottom left) is printed at the
   // end, where a pointer must go to reach it.
   std::optional<std::string> printScreen;
@@ -44,6 +48,8 @@ struct Options {
   // A file of input events replayed by frame in a headless run.
   std::optional<std::string> input;
   std::optional<std::string> checkData;
+  // Where the stored preferences live instead of the user's configuration folder.
+  std::optional<std::string> prefs;
   bool help = false;
 };
 

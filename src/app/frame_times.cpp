@@ -15,4 +15,14 @@ double FrameTimes::Percentile(double p) const {
   return sorted[std::min(index, sorted.size() - 1)];
 }
 
+double FrameTimes::LongestAfter(double settleMs) const {
+  double elapsed = 0.0;
+  double longest = 0.0;
+  for (double time : times_) {
+    if (elapsed >= settleMs) longest = std::max(longest, time);
+    elapsed += time;
+  }
+  return longest;
+}
+
 }  // namespace solar

@@ -14,6 +14,9 @@ class FrameTimes {
   // The nearest-rank percentile: the smallest time that at least p percent of frames do not
   // exceed. 0 without frames.
   double Percentile(double p) const;
+  // The longest frame that began after the run's first settleMs milliseconds (loading and
+  // first uploads); 0 when no frame did.
+  double LongestAfter(double settleMs) const;
 
  private:
   std::vector<double> times_;

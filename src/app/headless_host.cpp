@@ -9,23 +9,30 @@
 #include "app/frame_times.h"
 #include "app/host_session.h"
 #include "platform/app/png_file.h"
+#include "platform/app/process_memory.h"
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input_source.h"
 #include "platform/render/gles3/gles3_backend.h"
 #include "platform/render/gles3/offscreen_context.h"
+#include "platform/ui/ui_text_finder.h"
 
 namespace solar {
 namespace {
 
+// Loading and the first uploads happen in the first second; "longest" is about what follows.
+constexpr double kSettleMilliseconds = 1000.0;
+
 void PrintStats(const FrameTimes& times, const RenderStats& last) {
-  char line[256];
+  char line[320];
   std::snprintf(line, sizeof line,
                 "stats: frames %zu, frame time median %.2f ms, 95th percentile %.2f ms, "
-                "draw calls %llu, triangles %llu per frame\n",
+                "draw calls %llu, triangles %llu per frame, longest %.2f ms, "
+                "peak memory %.0f MB\n",
                 times.Count(), times.Median(), times.Percentile(95.0),
                 static_cast<unsigned long long>(last.drawCalls),
-                static_cast<unsigned long long>(last.triangles));
+                static_cast<unsigned long long>(last.triangles),
+                times.LongestAfter(kSettleMilliseconds), ProcessMemory::PeakMegabytes());
   std::cout << line;
 }
 
@@ -58,14 +65,17 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   backend.SetSamples(options.samples);
   if (!backend.Initialize()) return 1;
   backend.SetScreenFramebuffer(context->Framebuffer());
+  backend.SetFullDetail(options.fullDetail);
   Runtime& runtime = session.GetRuntime();
   runtime.render = [&backend, &runtime] { backend.RenderFrame(runtime.GetScene()); };
 
   Input::Reset();
-  ScriptedInputSource::Install(input.value_or(ScriptedInputSource()), runtime);
+  ScriptedInputSource source = input ? std::move(*input) : ScriptedInputSource();
+  source.SetTextLocator(UiTextFinder::CentreOf);
+  ScriptedInputSource::Install(std::move(source), runtime);
   if (!session.BuildScene()) return 2;
   FrameTimes times;
-  for (int frame = 0; frame < options.frames; ++frame) {
+  for (int frame = 0; frame < options.frames && !runtime.QuitRequested(); ++frame) {
     const auto start = std::chrono::steady_clock::now();
     runtime.Frame(options.dt);
     // Count the GPU's share too: a frame is done when its pixels are, resolved as a window's

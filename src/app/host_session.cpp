@@ -1,13 +1,18 @@
 #include "app/host_session.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "app/state_report.h"
+#include "platform/app/file_preferences_backend.h"
 #include "platform/app/file_system.h"
+#include "platform/app/preferences.h"
 #include "platform/app/scene_registry.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_text.h"
+#include "platform/ui/ui_text_finder.h"
 #include "scenes/overview_camera.h"
 #include "ship/ship_interface.h"
 #include "system/solar_system_handler.h"
@@ -40,6 +45,25 @@ HostSession::HostSession(const Options& options, const std::string& resourcesDir
   runtime_->GetDiagnostics().onReport = [](const Diagnostic& d) {
     std::cerr << "solar: " << d.message << " [" << d.id << "]\n";
   };
+  OpenPreferences();
+  runtime_->endFrame = [] { Preferences::Save(); };
+}
+
+HostSession::~HostSession() {
+  Preferences::Close();
+}
+
+void HostSession::OpenPreferences() {
+  std::optional<std::string> path =
+      options_->prefs ? options_->prefs : FilePreferencesBackend::DefaultPath();
+  if (!path) {
+    runtime_->GetDiagnostics().Report(
+        "prefs-unwritable",
+        "neither XDG_CONFIG_HOME nor HOME is set: preferences are kept for this run only");
+    Preferences::Open(nullptr, &runtime_->GetDiagnostics());
+    return;
+  }
+  Preferences::Open(std::make_unique<FilePreferencesBackend>(*path), &runtime_->GetDiagnostics());
 }
 
 bool HostSession::BuildScene() {
@@ -75,14 +99,32 @@ int HostSession::Finish() {
       std::cerr << "solar: cannot write " << *options_->dump << ": " << cleared.error << '\n';
       return 1;
     }
-    system->GenerateFile(*options_->dump);
+    // A disk that fills up fails only on the write, after the file opened fine.
+    const FileWriteResult written = system->GenerateFile(*options_->dump);
+    if (!written.ok) {
+      std::cerr << "solar: cannot write " << *options_->dump << ": " << written.error << '\n';
+      return 1;
+    }
   }
   if (options_->printState && system != nullptr) {
     StateReport::Print(*system, std::cout, FindShip(runtime_->GetScene()));
   }
   if (options_->printScreen) PrintScreenPoint(*options_->printScreen);
+  if (options_->printUi) PrintUi();
+  Preferences::Save();
   std::cout.flush();
   return 0;
+}
+
+void HostSession::PrintUi() {
+  for (const UiTextFinder::Shown& shown : UiTextFinder::Visible(runtime_->GetScene())) {
+    // One line each: a text's own line breaks would read as further lines.
+    std::string text = shown.text;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::cout << "ui " << std::lround(shown.rect.x) << ' ' << std::lround(shown.rect.y) << ' '
+              << std::lround(shown.rect.width) << ' ' << std::lround(shown.rect.height) << ' '
+              << text << '\n';
+  }
 }
 
 void HostSession::PrintScreenPoint(const std::string& name) {

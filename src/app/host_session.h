@@ -15,6 +15,8 @@ namespace solar {
 class HostSession {
  public:
   HostSession(const Options& options, const std::string& resourcesDir);
+  // Writes the stored preferences that changed since the last frame.
+  ~HostSession();
 
   // False, after saying so, when the scene is unknown (exit code 2).
   bool BuildScene();
@@ -27,6 +29,10 @@ class HostSession {
  private:
   // "screen NAME X Y", or "screen NAME none" when it is not there or behind the main camera.
   void PrintScreenPoint(const std::string& name);
+  // The --prefs file, else the one in the user's configuration folder.
+  void OpenPreferences();
+  // "ui X Y W H TEXT" per shown text, front-most first (screen pixels, origin bottom left).
+  void PrintUi();
 
   const Options* options_;
   ResourceStore resources_;

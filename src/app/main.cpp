@@ -9,6 +9,7 @@
 #include "data_checker/data_checker.h"
 #include "platform/app/platform_kind.h"
 #include "platform/core/random.h"
+#include "platform/resources/resource_store.h"
 #include "scenes/scene_catalog.h"
 
 namespace {
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(resourcesDir, error)) {
     std::cerr << "solar: no resource store at " << resourcesDir
               << "; build it with scripts/build or pass --resources DIR\n";
+    return 1;
+  }
+  if (!ResourceStore::IsStore(resourcesDir)) {
+    std::cerr
+        << "solar: " << resourcesDir
+        << " is not a resource store (no Texture, Mesh, Material or Font folder, no "
+           "SolarSystemData.txt); pass the store that scripts/build makes in build/resources\n";
     return 1;
   }
   if (options.data && !std::filesystem::is_regular_file(*options.data, error)) {

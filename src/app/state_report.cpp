@@ -26,7 +26,9 @@ void StateReport::Print(SolarSystemHandler& system, std::ostream& out, const Shi
     const std::string parent = body != nullptr ? body->ParentName : "";
     const Transform& transform = object->GetTransform();
     out << "body " << name << " parent=" << parent << " pos=" << Position(transform.Position())
-        << " size=" << Number(transform.Size()) << '\n';
+        << " size=" << Number(transform.Size());
+    if (body != nullptr) out << " level=" << static_cast<int>(body->ResulutionType);
+    out << '\n';
   }
   if (ship != nullptr) {
     const SceneObject* target = ship->targetPlanetObject();

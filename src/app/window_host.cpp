@@ -41,6 +41,7 @@ int WindowHost::Run(const Options& options, const std::string& resourcesDir) {
   Gles3Backend backend(session.Resources(), session.GetRuntime().GetDiagnostics());
   backend.SetSamples(options.samples);
   if (!backend.Initialize()) return 1;
+  backend.SetFullDetail(options.fullDetail);
   Runtime& runtime = session.GetRuntime();
   runtime.render = [&backend, &runtime] { backend.RenderFrame(runtime.GetScene()); };
   UpdateScreen(*window);
@@ -49,7 +50,7 @@ int WindowHost::Run(const Options& options, const std::string& resourcesDir) {
   if (!session.BuildScene()) return 2;
 
   auto last = std::chrono::steady_clock::now();
-  for (int frame = 0; !window->ShouldClose(); ++frame) {
+  for (int frame = 0; !window->ShouldClose() && !runtime.QuitRequested(); ++frame) {
     if (options.framesGiven && frame >= options.frames) break;
     window->PollEvents();
     UpdateScreen(*window);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bodies/asteroid_handler.h"
+#include "bodies/plain_rock.h"
 #include "bodies/record_key.h"
 #include "foundation/value_text.h"
 #include "platform/app/file_system.h"
@@ -105,7 +106,7 @@ void PlanetHandler::UpdatePosition() {
   if (Rotation == 0.0f) {
     xROUND = 0.0f;
   } else {
-    xROUND = WrapOnce(xROUND + AngleStep(frameTime, Rotation, timeMultiplier));
+    xROUND = WrapTurns(xROUND + AngleStep(frameTime, Rotation, timeMultiplier));
   }
   if (!(AxialTilt == _lastAxial)) UpdateSpinAxis();
 
@@ -122,20 +123,28 @@ void PlanetHandler::UpdatePosition() {
   // A slow clock stops the orbital progress, but the body stays where its orbit has brought it
   // rather than jumping back to its start direction.
   if (timeMultiplier >= 1.0f)
-    yROUND = WrapOnce(yROUND + AngleStep(frameTime, Period, timeMultiplier));
+    yROUND = WrapTurns(yROUND + AngleStep(frameTime, Period, timeMultiplier));
   transform.RotateAround(OrbitCentre(), OrbitalAxis(), yROUND);
 }
 
-float PlanetHandler::AngleStep(float frameTime, float periodDays, float timeMultiplier) {
+double PlanetHandler::AngleStep(float frameTime, float periodDays, float timeMultiplier) {
   // A stopped clock makes the turn last for ever: no step, rather than a division by zero.
-  if (timeMultiplier == 0.0f) return 0.0f;
-  const float turnSeconds = std::abs(periodDays * kSecondsPerDay) / timeMultiplier;
-  return frameTime * 360.0f / turnSeconds * SignOf(periodDays);
+  if (timeMultiplier == 0.0f) return 0.0;
+  const double turnSeconds = std::abs(double{periodDays} * kSecondsPerDay) / timeMultiplier;
+  const double step = double{frameTime} * 360.0 / turnSeconds * SignOf(periodDays);
+  // Too fast to be anything but a blur (or a clock without end): no step to show.
+  return std::isfinite(step) ? step : 0.0;
 }
 
-float PlanetHandler::WrapOnce(float degrees) {
-  if (std::abs(degrees) > 360.0f) degrees += SignOf(degrees) * -360.0f;
-  return degrees;
+float PlanetHandler::WrapTurns(double degrees) {
+  if (!std::isfinite(degrees)) return 0.0f;
+  if (std::abs(degrees) > 360.0) degrees = std::fmod(degrees, 360.0);
+  return static_cast<float>(degrees);
+}
+
+float PlanetHandler::Bounded(float value) {
+  if (std::isnan(value)) return 0.0f;
+  return std::clamp(value, -kLargestExtent, kLargestExtent);
 }
 
 void PlanetHandler::UpdateSpinAxis() {
@@ -171,7 +180,13 @@ Vec3 PlanetHandler::OrbitalAxis() const {
   const Vec3 p = PeriodDirection.Normalized();
   Vec3 w = p;
   if (n == p) w = n == Vec3::Up() ? Vec3::Right() : Vec3::Up();
-  return -Cross(n, w);
+  const Vec3 axis = -Cross(n, w);
+  // Opposite directions span no plane. The body still orbits: about the vertical, counter-
+  // clockwise seen from above, or about the horizontal when it stands straight above or below.
+  if (axis == Vec3::Zero() && !(n == Vec3::Zero())) {
+    return n == Vec3::Up() || n == -Vec3::Up() ? -Cross(n, Vec3::Right()) : -Vec3::Up();
+  }
+  return axis;
 }
 
 void PlanetHandler::AddParameter(std::string_view line) {
@@ -252,14 +267,14 @@ void PlanetHandler::ResetPlanet() {
 
   GetTransform().SetLocalScale(Vec3::One());
   if (Category == "AsteroidField") {
-    SetWorldScale(Vec3::One() * ScaleRate);
+    SetWorldScale(Vec3::One() * Bounded(ScaleRate));
     CreateAsteroids(AsteroidaCount, MeshName, AsteroidaMeshRnd, MaterialName, AsteroidaNaterialRnd,
                     TextureName, AsteroidaTextureRnd, TextureName, AsteroidaNormalRnd,
                     AsteroidaSizeMin, AsteroidaSizeMax, AsteroidaAngleMin, AsteroidaAngleMax);
     return;
   }
-  const float diameter = CurrentRadius();
-  SetWorldScale(Vec3(diameter, diameter, diameter) * ScaleRate);
+  const float diameter = Bounded(CurrentRadius() * ScaleRate);
+  SetWorldScale(Vec3(diameter, diameter, diameter));
   if (TextureName.empty()) TextureName = Name;
   ChangeResolution();
 }
@@ -333,8 +348,9 @@ void PlanetHandler::CreateAsteroids(int32_t count, const std::string& meshName, 
     asteroid->material_Name = PickFromFamily(materialName, materialRnd);
     asteroid->texture_Name = PickFromFamily(textureName, textureRnd);
     asteroid->normal_Name = PickFromFamily(normalName, normalRnd);
-    asteroid->size = DrawVector(sizeMin, sizeMax) * sizeMul;
-    asteroid->angle = Random::Range(angleMin, angleMax);
+    const Vec3 size = DrawVector(sizeMin, sizeMax) * sizeMul;
+    asteroid->size = Vec3(Bounded(size.x), Bounded(size.y), Bounded(size.z));
+    asteroid->angle = WrapTurns(Random::Range(angleMin, angleMax));
     asteroid->dist = DrawVector(-d, d);
     asteroid->Radius = d;
     PlaceAsteroid(*asteroid);
@@ -366,9 +382,18 @@ void PlanetHandler::PlaceAsteroid(AsteroidHandler& asteroid) {
 void PlanetHandler::DressAsteroid(AsteroidHandler& asteroid) {
   SceneObject& object = asteroid.GetSceneObject();
   const Material* material = GetMaterialByName(asteroid.material_Name, CurrentResulutionType());
-  SetMesh(object, GetMeshByName(asteroid.mesh_Name, CurrentMeshResulutionType()));
+  SetMesh(object, RockMesh(asteroid.mesh_Name));
   SetCollider(object, true, true);
   ChangeMaterial(asteroid.texture_Name, object, material);
+}
+
+const Mesh* PlanetHandler::RockMesh(const std::string& name) {
+  const ResulutionTypes level = CurrentMeshResulutionType();
+  const Mesh* mesh = GetMeshByName(name, level);
+  // Only the rock's own names count: the shared fallback is the finely divided sphere.
+  const std::string suffix = ResolutionDecode(level);
+  if (mesh != nullptr && (mesh->Name() == name || mesh->Name() == name + suffix)) return mesh;
+  return &PlainRock::Shape();
 }
 
 std::vector<AsteroidHandler*> PlanetHandler::AsteroidChildren(size_t limit) const {
@@ -451,7 +476,7 @@ float PlanetHandler::GetCurrentDistant(SolarSystemHandler::SystemModes mode) {
     // a cloud layer off its planet.
     distance = CustomDistant < 0.0f ? 0.0f : CustomDistant;
   }
-  return distance * DistantMultiplier();
+  return Bounded(distance * DistantMultiplier());
 }
 
 float PlanetHandler::CurrentDistant() {
@@ -460,7 +485,7 @@ float PlanetHandler::CurrentDistant() {
 
 float PlanetHandler::GetCurrentRadius(SolarSystemHandler::SystemModes mode) {
   const float radius = mode == SolarSystemHandler::SystemModes::Smart ? CustomRadius : Radius;
-  return radius * DistantMultiplier() * 2.0f;
+  return Bounded(radius * DistantMultiplier() * 2.0f);
 }
 
 float PlanetHandler::CurrentRadius() {

@@ -95,6 +95,11 @@ class PlanetHandler : public ObjectHandler {
   // desktop's.
   static constexpr int32_t kMaxAsteroidsOnPhone = 2000;
   static constexpr int32_t kMaxAsteroids = 20000;
+  // Drawn sizes and distances are held within this many units either way, so that positions,
+  // their sums along any chain of parents and their squares all stay finite.
+  static constexpr float kLargestExtent = 1e12f;
+  // A size or distance held within kLargestExtent; a value that is no number at all shows as 0.
+  static float Bounded(float value);
   // Fills the field with count asteroids (capped as above) in a ring of radius CurrentDistant
   // about its centre, each displaced by up to CurrentRadius along every axis. Name families
   // hold "#", replaced by a number from 1 to range - 1. The same count reuses the asteroids
@@ -141,14 +146,18 @@ class PlanetHandler : public ObjectHandler {
   AsteroidHandler& MakeAsteroid(int32_t index);
   void PlaceAsteroid(AsteroidHandler& asteroid);
   void DressAsteroid(AsteroidHandler& asteroid);
+  // The asteroid mesh of that name at the current level, or the plain rock when the store has
+  // neither.
+  const Mesh* RockMesh(const std::string& name);
 
   // One step of motion: spin about the tilted axis, then the orbit about the parent.
   void UpdatePosition();
   bool RootAnimationEnabled();
   // The turn in degrees that one frame adds for a period in days; the sign gives the sense.
-  static float AngleStep(float frameTime, float periodDays, float timeMultiplier);
-  // Brings an angle that passed a full turn back by exactly one turn.
-  static float WrapOnce(float degrees);
+  // Worked in double: a period of a tiny fraction of a day makes a turn beyond any float.
+  static double AngleStep(float frameTime, float periodDays, float timeMultiplier);
+  // Brings an angle that passed a full turn back by whole turns, keeping its sign.
+  static float WrapTurns(double degrees);
   void UpdateSpinAxis();
   Quat Orientation() const;
   Vec3 OrbitCentre();

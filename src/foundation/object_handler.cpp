@@ -50,6 +50,16 @@ const Asset* FindFirst(const ObjectHandler::Catalogue<Asset>& table,
   return nullptr;
 }
 
+// A picture whose pixels turn out damaged gives way to the next name, as a missing one does.
+const Texture* FirstDrawable(const ObjectHandler::Catalogue<Texture>& table,
+                             std::initializer_list<std::string> keys) {
+  for (const std::string& key : keys) {
+    if (auto found = table.find(key); found != table.end() && found->second->Decodes())
+      return found->second;
+  }
+  return nullptr;
+}
+
 template <class T>
 T& GetOrAdd(SceneObject& object) {
   if (T* existing = object.GetComponent<T>()) return *existing;
@@ -282,8 +292,8 @@ std::string ObjectHandler::ResolutionDecode(ResulutionTypes level) {
 const Texture* ObjectHandler::GetTextureByName(std::string_view name, ResulutionTypes level) {
   const std::string suffix = ResolutionDecode(level);
   const std::string own(name);
-  return FindFirst(Textures(),
-                   {own + suffix, own, DefaultTextureName + suffix, DefaultTextureName});
+  return FirstDrawable(Textures(),
+                       {own + suffix, own, DefaultTextureName + suffix, DefaultTextureName});
 }
 
 const Mesh* ObjectHandler::GetMeshByName(std::string_view name, ResulutionTypes level) {

@@ -1,6 +1,10 @@
 #include "scenes/explorer_layout.h"
 
+#include <algorithm>
+
 #include "platform/core/screen.h"
+#include "platform/ui/canvas.h"
+#include "scenes/explorer_toolbar.h"
 
 namespace solar {
 namespace {
@@ -10,73 +14,76 @@ namespace {
 constexpr float kPanelSide = 0.02f;
 constexpr float kPanelInner = 0.38f;
 
+void PlaceFromTopRight(UiRect* rect, float right, float top, float width, float height) {
+  if (rect == nullptr) return;
+  rect->Anchor({1.0f, 1.0f});
+  rect->sizeDelta = {width, height};
+  rect->anchoredPosition = {-right, -top};
+}
+
 }  // namespace
 
 ExplorerLayout::Metrics ExplorerLayout::MetricsFor(bool phone) {
   if (phone)
-    return {20.0f, 34.0f, 38.0f, 64.0f, 640.0f, 300.0f, 76.0f, 124.0f, 14.0f, 44.0f, 10.0f, 30.0f};
-  return {16.0f, 22.0f, 26.0f, 44.0f, 560.0f, 210.0f, 44.0f, 78.0f, 10.0f, 28.0f, 6.0f, 16.0f};
+    return {20.0f, 34.0f, 38.0f, 64.0f,  640.0f, 300.0f, 76.0f, 124.0f, 14.0f,
+            44.0f, 10.0f, 30.0f, 600.0f, 176.0f, 44.0f,  28.0f, 260.0f};
+  return {16.0f, 22.0f, 26.0f, 44.0f,  560.0f, 210.0f, 44.0f, 78.0f, 10.0f,
+          28.0f, 6.0f,  16.0f, 424.0f, 124.0f, 28.0f,  18.0f, 180.0f};
 }
 
 bool ExplorerLayout::ScreenIsPortrait() {
   return Screen::Height() > Screen::Width();
 }
 
-void ExplorerLayout::Update() {
-  const bool portrait = ScreenIsPortrait();
-  if (!applied_ || portrait != portrait_) Apply(portrait);
+Vec2 ExplorerLayout::ScreenSize() const {
+  const Canvas* canvas = GetSceneObject().GetComponentInParent<Canvas>();
+  const float scale = canvas != nullptr ? canvas->ScaleFactor() : 1.0f;
+  return {static_cast<float>(Screen::Width()) / scale,
+          static_cast<float>(Screen::Height()) / scale};
 }
 
 void ExplorerLayout::Apply(bool portrait) {
-  applied_ = true;
-  portrait_ = portrait;
   const Metrics& m = metrics;
-  if (UiRect* label = hoverLabel.Get()) {
-    label->anchorMin = {portrait ? 0.0f : 0.5f, 1.0f};
-    label->anchorMax = {portrait ? 1.0f : 0.5f, 1.0f};
-    label->pivot = {0.5f, 1.0f};
-    label->sizeDelta = {portrait ? -2.0f * m.margin : m.labelWidth, m.labelHeight};
-    label->anchoredPosition = {0.0f, -m.margin};
+  const Vec2 screen = ScreenSize();
+  // What the slider panels take along the bottom.
+  const float bottom = portrait ? kProgressClearance + 2.0f * (m.panelHeight + m.margin)
+                                : 2.0f * m.margin + m.panelHeight;
+  ExplorerToolbar* bar = toolbar.Get();
+  if (bar != nullptr) {
+    // The list of a folded bar may reach over the menu's corner: it opens below it.
+    const float room =
+        portrait ? screen.x - 2.0f * m.margin : screen.x - 3.0f * m.margin - m.menuSlot;
+    bar->Place(m.margin, m.margin, !portrait, room, screen.y - m.margin - bottom);
   }
+  const float barWidth = bar != nullptr ? bar->OccupiedWidth() : 0.0f;
+  const float barHeight = bar != nullptr ? bar->OccupiedHeight() : m.buttonHeight;
+  const bool listOpen = bar != nullptr && bar->Folded() && bar->IsOpen();
+
   if (portrait) {
-    PlaceButtonsInRow();
+    const float labelTop = m.margin + barHeight + m.margin;
+    PlaceFromTopRight(hoverLabel.Get(), m.margin, labelTop, screen.x - 2.0f * m.margin,
+                      m.labelHeight);
+    PlaceBrowser(labelTop + m.labelHeight + m.margin, bottom, screen.x - 2.0f * m.margin);
     PlacePanelsStacked();
-  } else {
-    PlaceButtonsInColumn();
-    PlacePanelsInCorners();
+    return;
   }
+  // The label in the middle of what the panel column and an open list leave of its row.
+  const float column = std::max(m.listWidth, listOpen ? barWidth : 0.0f);
+  const float span = screen.x - 3.0f * m.margin - column;
+  const float labelWidth = std::clamp(span, 0.0f, m.labelWidth);
+  const float labelTop = 2.0f * m.margin + m.buttonHeight;
+  PlaceFromTopRight(hoverLabel.Get(), 2.0f * m.margin + column + (span - labelWidth) * 0.5f,
+                    labelTop, labelWidth, m.labelHeight);
+  PlaceBrowser(m.margin + barHeight + m.margin, bottom, m.listWidth);
+  PlacePanelsInCorners();
 }
 
-// Top right, one under the other, below the line of the hover label.
-void ExplorerLayout::PlaceButtonsInColumn() {
+void ExplorerLayout::PlaceBrowser(float top, float bottom, float width) {
   const Metrics& m = metrics;
-  const float top = -2.0f * m.margin - m.labelHeight;
-  UiRect* buttons[] = {freeFlightButton.Get(), viewSelectedButton.Get()};
-  for (int row = 0; row < 2; ++row) {
-    UiRect* rect = buttons[row];
-    if (rect == nullptr) continue;
-    rect->Anchor({1.0f, 1.0f});
-    rect->sizeDelta = {m.buttonWidth, m.buttonHeight};
-    rect->anchoredPosition = {-m.margin,
-                              top - static_cast<float>(row) * (m.buttonHeight + m.margin)};
-  }
-}
-
-// Under the full-width hover label, each button half the width less the margins.
-void ExplorerLayout::PlaceButtonsInRow() {
-  const Metrics& m = metrics;
-  const float top = -2.0f * m.margin - m.labelHeight;
-  UiRect* buttons[] = {freeFlightButton.Get(), viewSelectedButton.Get()};
-  for (int column = 0; column < 2; ++column) {
-    UiRect* rect = buttons[column];
-    if (rect == nullptr) continue;
-    const float from = 0.5f * static_cast<float>(column);
-    rect->anchorMin = {from, 1.0f};
-    rect->anchorMax = {from + 0.5f, 1.0f};
-    rect->pivot = {0.5f, 1.0f};
-    rect->sizeDelta = {-1.5f * m.margin, m.buttonHeight};
-    rect->anchoredPosition = {column == 0 ? 0.25f * m.margin : -0.25f * m.margin, top};
-  }
+  const float height = std::max(ScreenSize().y - top - bottom, m.buttonHeight);
+  PlaceFromTopRight(listPanel.Get(), m.margin, top, width, height);
+  PlaceFromTopRight(childPanel.Get(), m.margin, top, width, height);
+  PlaceFromTopRight(optionsPanel.Get(), m.margin, top, width, std::min(height, optionsHeight));
 }
 
 void ExplorerLayout::PlacePanelsInCorners() {

@@ -6,11 +6,16 @@
 
 namespace solar {
 
-// Places the explorer's controls for the screen's shape: on a wide screen the hover label at the
-// top, the buttons in a column at the top right and one slider panel in each bottom corner, leaving
-// the middle of the bottom edge to the loader's progress text; on a tall one the buttons side by
-// side under the label and the slider panels stacked above the progress text. Lays them out again
-// when the screen turns.
+class ExplorerToolbar;
+
+// Places the explorer's controls for the screen's shape, every frame, so that nothing overlaps
+// whatever is open. The toolbar runs along the top right, leaving the top left corner to the
+// menu button; the open panels (the browser's lists and the options) take a column at the
+// right under it and the hover label the middle of the row below the toolbar, so that the
+// target at the centre stays in view; one slider panel sits in each bottom corner, leaving the
+// middle of the bottom edge to the loader's progress text. On a tall screen the toolbar is one
+// button, the label and the panels take the whole width and the slider panels stack above the
+// progress text.
 class ExplorerLayout final : public Behaviour {
  public:
   // Sizes in reference pixels; on a phone the controls are bigger to take a finger.
@@ -27,6 +32,13 @@ class ExplorerLayout final : public Behaviour {
     float captionHeight;
     float trackHeight;
     float handleWidth;
+    // The browser's column of panels and one tile of a list (a square picture over a name).
+    float listWidth;
+    float tileWidth;
+    float tileNameHeight;
+    float tileFontSize;
+    // Kept free at the top left for the menu button.
+    float menuSlot;
   };
   static Metrics MetricsFor(bool phone);
 
@@ -34,25 +46,30 @@ class ExplorerLayout final : public Behaviour {
   static constexpr float kProgressClearance = 72.0f;
 
   Metrics metrics = MetricsFor(false);
+  Ref<ExplorerToolbar> toolbar;
   Ref<UiRect> hoverLabel;
-  Ref<UiRect> freeFlightButton;
-  Ref<UiRect> viewSelectedButton;
   Ref<UiRect> speedPanel;
   Ref<UiRect> timePanel;
+  // The browser's panels, all in one place: only one is open at a time.
+  Ref<UiRect> listPanel;
+  Ref<UiRect> childPanel;
+  Ref<UiRect> optionsPanel;
+  // Height of the options panel's content, reference pixels.
+  float optionsHeight = 200.0f;
 
-  void Update() override;
+  void LateUpdate() override { Apply(ScreenIsPortrait()); }
   // Lays the controls out for a tall (portrait) or a wide screen.
   void Apply(bool portrait);
   static bool ScreenIsPortrait();
 
  private:
-  void PlaceButtonsInColumn();
-  void PlaceButtonsInRow();
+  // The screen in reference pixels.
+  Vec2 ScreenSize() const;
   void PlacePanelsInCorners();
   void PlacePanelsStacked();
-
-  bool applied_ = false;
-  bool portrait_ = false;
+  // The browser's panels between top and bottom (reference pixels from the screen's top and
+  // bottom), width wide at the right.
+  void PlaceBrowser(float top, float bottom, float width);
 };
 
 }  // namespace solar

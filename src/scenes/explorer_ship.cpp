@@ -14,8 +14,11 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/explorer_browser.h"
 #include "scenes/explorer_layout.h"
 #include "scenes/explorer_readout.h"
+#include "scenes/explorer_style.h"
+#include "scenes/explorer_toolbar.h"
 #include "ship/ship_interface.h"
 #include "system/solar_system_handler.h"
 
@@ -23,27 +26,27 @@ namespace solar {
 namespace {
 
 using Metrics = ExplorerLayout::Metrics;
+using Group = ExplorerToolbar::Group;
 
 // The closest zoom level puts the camera a tenth of a unit above a moon; the farthest view
 // takes in the whole of a realistic system once the target is at the origin.
 constexpr float kNearClip = 0.05f;
 constexpr float kFarClip = 500000.0f;
-// Time slider at the start: the system runs 251 times faster than real time.
-constexpr float kStartTimeSlider = 0.5f;
+// The time slider's top runs a year in 10 seconds: its factor is s² × gain + 1.
+constexpr float kYearSeconds = 365.25636f * 86400.0f;
+constexpr float kTimeSliderGain = kYearSeconds / 10.0f - 1.0f;
+// Time slider at the start: about 8.8 hours a second, so the planets turn and the Moon moves
+// while the orbits of the outer planets stand nearly still.
+constexpr float kStartTimeSlider = 0.1f;
 // Where the ship waits for its first target: above the orbital plane and off the system's
 // centre, so that it looks down on the target rather than sitting inside a body at the centre.
 constexpr Vec3 kShipStart{0.0f, 30.0f, -100.0f};
 
-// Linear colours. Dark, see-through panels keep the sky visible behind the controls while
-// white text on them stays readable over a bright planet.
-constexpr Color kPanel{0.004f, 0.006f, 0.012f, 0.62f};
-constexpr Color kButton{0.008f, 0.012f, 0.025f, 0.72f};
-constexpr Color kButtonHover{0.035f, 0.05f, 0.1f, 0.82f};
-constexpr Color kButtonPressed{0.05f, 0.18f, 0.5f, 0.9f};
-constexpr Color kTrack{0.1f, 0.1f, 0.12f, 0.9f};
-constexpr Color kAccent{0.1f, 0.38f, 1.0f, 1.0f};
-constexpr Color kHandle{0.85f, 0.86f, 0.9f, 1.0f};
-constexpr Color kFigure{0.55f, 0.6f, 0.68f, 1.0f};
+constexpr Color kPanel = ExplorerStyle::kPanel;
+constexpr Color kTrack = ExplorerStyle::kTrack;
+constexpr Color kAccent = ExplorerStyle::kAccent;
+constexpr Color kHandle = ExplorerStyle::kHandle;
+constexpr Color kFigure = ExplorerStyle::kFigure;
 
 SceneObject& CanvasObject(Scene& scene) {
   SceneObject* canvas = scene.Find("Canvas");
@@ -55,9 +58,7 @@ SceneObject& CanvasObject(Scene& scene) {
 }
 
 UiRect& AddPanel(Scene& scene, SceneObject& parent, const char* name, Color color) {
-  SceneObject& panel = scene.CreateObject(name, &parent);
-  panel.AddComponent<UiImage>().color = color;
-  return panel.AddComponent<UiRect>();
+  return ExplorerStyle::AddPanel(scene, parent, name, color);
 }
 
 // A line of text along the top of its parent, inside the padding.
@@ -135,22 +136,15 @@ UiSlider& AddSlider(Scene& scene, SceneObject& canvas, const char* name, const c
   return slider;
 }
 
-UiButton& AddButton(Scene& scene, SceneObject& canvas, const char* name, const char* caption,
-                    const Metrics& m, UiText** captionOut = nullptr) {
-  UiButton& button = UiButton::Create(scene, canvas, name);
-  UiImage& look = button.GetSceneObject().AddComponent<UiImage>();
-  button.targetGraphic = &look;
-  button.normalColor = look.color = kButton;
-  button.highlightedColor = kButtonHover;
-  button.pressedColor = kButtonPressed;
-  SceneObject& text = scene.CreateObject("Text", &button.GetSceneObject());
-  text.AddComponent<UiRect>().Stretch();
-  UiText& uiText = text.AddComponent<UiText>();
-  uiText.fontSize = m.fontSize;
-  uiText.alignment = UiText::Alignment::Center;
-  uiText.SetText(caption);
-  if (captionOut != nullptr) *captionOut = &uiText;
-  return button;
+// The toolbar along the top right, which the browser and the flight controls join.
+ExplorerToolbar& AddToolbar(Scene& scene, SceneObject& canvas, const Metrics& m) {
+  SceneObject& bar = scene.CreateObject("Toolbar", &canvas);
+  bar.AddComponent<UiRect>().Stretch();
+  ExplorerToolbar& toolbar = bar.AddComponent<ExplorerToolbar>();
+  toolbar.fontSize = m.fontSize;
+  toolbar.buttonHeight = m.buttonHeight;
+  toolbar.gap = m.padding;
+  return toolbar;
 }
 
 // The name of the body under the pointer on a panel of its own, shown only while it names one.
@@ -198,17 +192,21 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   UiText* timeFigure = nullptr;
   UiSlider& speed = AddSlider(scene, canvas, "SpeedSlider", "Speed", m, &speedPanel, &speedFigure);
   UiSlider& time = AddSlider(scene, canvas, "TimeSlider", "Time", m, &timePanel, &timeFigure);
+  UiText& date =
+      AddCaption(scene, timePanel->GetSceneObject(), "Date", "", UiText::Alignment::Center, m);
+  date.color = kFigure;
+  ship.MaxAnimationSpeed = kTimeSliderGain;
   time.SetValueWithoutNotify(kStartTimeSlider);
   speed.onValueChanged.push_back([&ship](float) { ship.UIChangeSpeed(); });
   time.onValueChanged.push_back([&ship](float) { ship.UIChangeAnimationSpeed(); });
 
-  UiText* freeFlightCaption = nullptr;
+  ExplorerToolbar& toolbar = AddToolbar(scene, canvas, m);
   UiButton& freeFlight =
-      AddButton(scene, canvas, "FreeFlightButton", ExplorerReadout::FreeFlightText(false).c_str(),
-                m, &freeFlightCaption);
-  freeFlight.AddListener([&ship] { ship.FlightMode(); });
-  UiButton& viewSelected = AddButton(scene, canvas, "ViewSelectedButton", "View selected", m);
-  viewSelected.AddListener([&ship] { ship.UIViewTarget(); });
+      toolbar.Add(Group::Flight, "FreeFlightButton", ExplorerReadout::FreeFlightText(false),
+                  [&ship] { ship.FlightMode(); });
+  toolbar.Add(Group::Flight, "ViewSelectedButton", "View selected",
+              [&ship] { ship.UIViewTarget(); });
+  ExplorerBrowser::Build(scene, canvas, ship, toolbar, layout);
 
   UiRect* hoverRect = nullptr;
   ship.SolarSystem = &systemRoot;
@@ -218,8 +216,7 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   ship.AnimationSpeedSlider = &time.GetSceneObject();
 
   layout.hoverLabel = hoverRect;
-  layout.freeFlightButton = freeFlight.GetSceneObject().GetComponent<UiRect>();
-  layout.viewSelectedButton = viewSelected.GetSceneObject().GetComponent<UiRect>();
+  layout.toolbar = &toolbar;
   layout.speedPanel = speedPanel;
   layout.timePanel = timePanel;
   layout.Apply(ExplorerLayout::ScreenIsPortrait());
@@ -228,7 +225,8 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   readout.system = systemRoot.GetComponent<SolarSystemHandler>();
   readout.speedText = speedFigure;
   readout.timeText = timeFigure;
-  readout.freeFlightCaption = freeFlightCaption;
+  readout.dateText = &date;
+  readout.freeFlightCaption = freeFlight.GetSceneObject().GetComponentInChildren<UiText>();
   return ship;
 }
 

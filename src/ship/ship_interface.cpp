@@ -5,9 +5,13 @@
 
 #include "bodies/planet_handler.h"
 #include "input/input_handler.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/resources/object_template.h"
 #include "platform/ui/ui_slider.h"
+#include "ship/custom_button.h"
+#include "ship/globe_panel.h"
 
 namespace solar {
 namespace {
@@ -22,6 +26,24 @@ constexpr float kFreeFlightCruise = 20.0f;
 Vec3 Unit(Vec3 v) {
   return v.Normalized();
 }
+
+bool Holds(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+using Level = ObjectHandler::ResulutionTypes;
+
+// The level that each level option sets, and whether it is for every body.
+struct LevelOption {
+  const char* code;
+  Level level;
+  bool all;
+};
+constexpr LevelOption kLevelOptions[] = {
+    {"LowAll", Level::LO, true},          {"MediumAll", Level::MID, true},
+    {"HighAll", Level::HI, true},         {"LowCurrent", Level::LO, false},
+    {"MediumCurrent", Level::MID, false}, {"HighCurrent", Level::HI, false},
+};
 
 }  // namespace
 
@@ -226,6 +248,193 @@ void ShipInterface::LateUpdate() {
   if (freeMove) return;
   ship.SetPosition(d);
   ship.LookAt(l, up);
+}
+
+SceneObject* ShipInterface::PanelOf(const UiScrollView* sr) {
+  if (sr == nullptr || !sr->IsAlive()) return nullptr;
+  const Transform* parent = sr->GetTransform().Parent();
+  return parent != nullptr ? &parent->GetSceneObject() : nullptr;
+}
+
+bool ShipInterface::IsOpen(const UiScrollView* sr) {
+  const SceneObject* panel = PanelOf(sr);
+  return panel != nullptr && panel->ActiveSelf();
+}
+
+void ShipInterface::ShowMainObjects() {
+  if (IsOpen(MainScrollRect.Get())) {
+    RemoveListOfGlobe(MainScrollRect.Get());
+    return;
+  }
+  if (IsOpen(ChildScrollRect.Get())) RemoveListOfGlobe(ChildScrollRect.Get());
+  ListOfGlobe(MainScrollRect.Get(), {"Star", "Planet", "AsteroidField"},
+              {"SolarSystem", "Sun", "AsteroidField"});
+}
+
+void ShipInterface::ShowChildObjects() {
+  if (IsOpen(ChildScrollRect.Get())) {
+    RemoveListOfGlobe(ChildScrollRect.Get());
+    return;
+  }
+  if (IsOpen(MainScrollRect.Get())) RemoveListOfGlobe(MainScrollRect.Get());
+  if (_mainObjectName.empty()) return;
+  ListOfGlobe(ChildScrollRect.Get(), {"Moon", "Ring", "Asteroida"}, {_mainObjectName});
+}
+
+SceneObject* ShipInterface::AddToContent(const ObjectTemplate* prefab, UiScrollView& sr) {
+  UiRect* content = sr.content.Get();
+  if (prefab == nullptr || content == nullptr) return nullptr;
+  SceneObject& copy = prefab->Instantiate(GetScene());
+  copy.GetTransform().SetParent(&content->GetTransform(), false);
+  return &copy;
+}
+
+void ShipInterface::ListOfGlobe(UiScrollView* sr, const std::vector<std::string>& tags,
+                                const std::vector<std::string>& parents) {
+  SceneObject* panel = PanelOf(sr);
+  if (panel == nullptr) return;
+  panel->SetActive(true);
+  int n = 0;
+  if (const std::shared_ptr<TargetMap> registry = targets()) {
+    const Ref<ShipInterface> self(this);
+    for (const auto& [name, object] : *registry) {
+      const PlanetHandler* body = object ? object->GetComponent<PlanetHandler>() : nullptr;
+      if (body == nullptr || !Holds(parents, body->ParentName) || !Holds(tags, body->Category)) {
+        continue;
+      }
+      SceneObject* tile = AddToContent(GlobePanelPrefab, *sr);
+      GlobePanel* globe =
+          tile != nullptr ? tile->GetComponentInChildren<GlobePanel>(true) : nullptr;
+      if (globe == nullptr) continue;
+      globe->Init(*object, [self](SceneObject* g) {
+        if (ShipInterface* ship = self.Get()) ship->ShowGlobe(g);
+      });
+      ++n;
+    }
+  }
+  if (n == 0) {
+    panel->SetActive(false);
+  } else {
+    // Tiles in place at once, so that the list reads right in the frame it opens.
+    sr->RebuildLayout();
+  }
+}
+
+void ShipInterface::RemoveListOfGlobe(UiScrollView* sr) {
+  SceneObject* panel = PanelOf(sr);
+  UiRect* content = sr != nullptr ? sr->content.Get() : nullptr;
+  if (panel == nullptr || content == nullptr) return;
+  Scene& scene = GetScene();
+  for (GlobePanel* tile : content->GetSceneObject().GetComponentsInChildren<GlobePanel>()) {
+    if (!tile->IsAlive()) continue;
+    tile->Remove();
+    scene.Destroy(tile->GetSceneObject());
+  }
+  if (content->GetTransform().Children().empty()) panel->SetActive(false);
+}
+
+void ShipInterface::SystemShow() {
+  SceneObject* panel = PanelOf(SystemScrollRect.Get());
+  if (panel == nullptr) return;
+  if (panel->ActiveSelf()) {
+    ClearSystemSettings();
+    panel->SetActive(false);
+    return;
+  }
+  panel->SetActive(true);
+  ClearSystemSettings();
+  const bool realistic =
+      !solarHandler || solarHandler->SystemMode == SolarSystemHandler::SystemModes::Realistic;
+  AddSystemSettings(
+      {"Set resolution ALL object", "Set resolution CURRENT object",
+       realistic ? "Smart system" : "Realistic system"},
+      {"SetResolutionAll", "SetResolutionCurrent", realistic ? "Smart" : "Realistic"});
+}
+
+void ShipInterface::ClearSystemSettings() {
+  UiScrollView* sr = SystemScrollRect.Get();
+  UiRect* content = sr != nullptr ? sr->content.Get() : nullptr;
+  if (content == nullptr) return;
+  Scene& scene = GetScene();
+  for (CustomButton* button : content->GetSceneObject().GetComponentsInChildren<CustomButton>()) {
+    if (button->IsAlive()) scene.Destroy(button->GetSceneObject());
+  }
+}
+
+void ShipInterface::AddSystemSettings(const std::vector<std::string>& name,
+                                      const std::vector<std::string>& code) {
+  UiScrollView* sr = SystemScrollRect.Get();
+  if (sr == nullptr) return;
+  const Ref<ShipInterface> self(this);
+  for (size_t i = 0; i < name.size(); ++i) {
+    SceneObject* copy = AddToContent(CustomButtonPrefab, *sr);
+    CustomButton* button =
+        copy != nullptr ? copy->GetComponentInChildren<CustomButton>(true) : nullptr;
+    if (button == nullptr) continue;
+    button->Init(name[i], i < code.size() ? code[i] : std::string(),
+                 [self](SceneObject* sender, const std::string& c, const std::string& param) {
+                   if (ShipInterface* ship = self.Get()) ship->SystemOptionClick(sender, c, param);
+                 });
+  }
+  sr->RebuildLayout();
+}
+
+void ShipInterface::SystemOptionClick(SceneObject*, const std::string& code, const std::string&) {
+  using Modes = SolarSystemHandler::SystemModes;
+  // Every test is made, even after one matched.
+  for (const auto& [option, mode] :
+       {std::pair{"Smart", Modes::Smart}, std::pair{"Realistic", Modes::Realistic}}) {
+    if (code != option) continue;
+    if (solarHandler && solarHandler->SystemMode != mode) {
+      solarHandler->SystemMode = mode;
+      solarHandler->ResetAll = true;
+    }
+    SystemShow();
+  }
+  if (code == "SetResolutionAll") {
+    ClearSystemSettings();
+    AddSystemSettings({"Low", "Medium", "High"}, {"LowAll", "MediumAll", "HighAll"});
+  }
+  if (code == "SetResolutionCurrent") {
+    ClearSystemSettings();
+    AddSystemSettings({"Low", "Medium", "High"}, {"LowCurrent", "MediumCurrent", "HighCurrent"});
+  }
+  for (const LevelOption& option : kLevelOptions) {
+    if (code != option.code) continue;
+    if (option.all) {
+      SetResulutionTypeAll(option.level);
+    } else if (PlanetHandler* body = Target ? Target->GetComponent<PlanetHandler>() : nullptr) {
+      body->ResulutionType = option.level;
+    }
+  }
+}
+
+void ShipInterface::SetResulutionTypeAll(ObjectHandler::ResulutionTypes r) {
+  const std::shared_ptr<TargetMap> registry = targets();
+  if (!registry) return;
+  for (const auto& [name, object] : *registry) {
+    if (PlanetHandler* body = object ? object->GetComponent<PlanetHandler>() : nullptr) {
+      body->ResulutionType = r;
+    }
+  }
+}
+
+void ShipInterface::UIOnOff(SceneObject* obj) {
+  if (obj == nullptr) return;
+  obj->SetActive(!obj->ActiveSelf());
+  if (obj->ActiveSelf()) return;
+  for (const Ref<SceneObject>& panel : OnOffPanels) {
+    if (panel) panel->SetActive(false);
+  }
+}
+
+void ShipInterface::PanelOnOff(SceneObject* g) {
+  if (g != nullptr) g->SetActive(!g->ActiveSelf());
+}
+
+bool ShipInterface::distantEnabled() const {
+  return std::none_of(OnOffPanels.begin(), OnOffPanels.end(),
+                      [](const Ref<SceneObject>& panel) { return panel && panel->ActiveSelf(); });
 }
 
 }  // namespace solar

@@ -104,12 +104,50 @@ class ShipInterface : public Behaviour {
   float boostPercent(float f) const { return f * f; }
   void FlightMode() { freeMove = !freeMove; }
 
+  // The object browser. A list's panel is the parent of its scroll view's object; it is open
+  // while that object itself is switched on.
+  // Toggles the list of the star, the planets and the belts.
+  void ShowMainObjects();
+  // Toggles the list of the moons and rings of the current (or last) target.
+  void ShowChildObjects();
+  // Opens the list and adds a tile for every registered body whose category is one of tags and
+  // whose parent's name is one of parents, in registration order; closes it again when none is.
+  void ListOfGlobe(UiScrollView* sr, const std::vector<std::string>& tags,
+                   const std::vector<std::string>& parents);
+  // Removes the tiles of the list (their previews stop drawing) and closes it when empty.
+  void RemoveListOfGlobe(UiScrollView* sr);
+
+  // The options list: its first page offers the two level pages and the other scale mode.
+  void SystemShow();
+  void ClearSystemSettings();
+  // One option button per caption, reporting the code of the same index.
+  void AddSystemSettings(const std::vector<std::string>& name,
+                         const std::vector<std::string>& code);
+  // Carries out the option of the code; the sender and the argument are not used.
+  void SystemOptionClick(SceneObject* sender, const std::string& code, const std::string& param);
+  // Every registered body switches to the level of detail.
+  void SetResulutionTypeAll(ObjectHandler::ResulutionTypes r);
+
+  // Toggles the panel; closing it closes every panel of OnOffPanels as well.
+  void UIOnOff(SceneObject* obj);
+  // Toggles the panel alone.
+  void PanelOnOff(SceneObject* g);
+  // No panel of OnOffPanels is open.
+  bool distantEnabled() const;
+  bool rotationEnabled() const { return distantEnabled(); }
+
+  // The panel around a list's scroll view, or null.
+  static SceneObject* PanelOf(const UiScrollView* sr);
+  static bool IsOpen(const UiScrollView* sr);
+
  private:
   // The object whose position the ship circles for a target: the target itself, or for an
   // asteroid field the asteroid it follows (the field itself while it has none).
   static SceneObject* Centre(SceneObject& target, bool following);
   void AutomaticMotion(SceneObject* centre);
   void Drag(SceneObject* centre, Vec3 up, float h, float v);
+  // A copy of the template as the last child of the list's content, or null.
+  SceneObject* AddToContent(const ObjectTemplate* prefab, UiScrollView& sr);
 
   Ref<SolarSystemHandler> solarHandler;
   Ref<PlanetHandler> planetHandler;

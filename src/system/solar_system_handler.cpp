@@ -16,8 +16,6 @@ namespace {
 constexpr int32_t kRecordsPerFrame = 10;
 constexpr int32_t kResetsPerFrame = 10;
 constexpr std::string_view kRecordObjectName = "Creating";
-// Deeper than this, a chain of parents can only be a loop.
-constexpr int kMaxLayoutDepth = 256;
 
 // The kinds of body whose real sizes and distances set the Smart scale.
 bool CountsForExtremes(const std::string& category) {
@@ -26,9 +24,10 @@ bool CountsForExtremes(const std::string& category) {
 }
 
 // A compressed value that came out as no number (a root of a negative size or gap) shows as
-// nothing rather than poisoning every position computed from it.
+// nothing rather than poisoning every position computed from it; one too large to draw is held
+// at the largest that can be.
 float NumberOrZero(float value) {
-  return std::isfinite(value) ? value : 0.0f;
+  return std::isfinite(value) ? PlanetHandler::Bounded(value) : 0.0f;
 }
 
 std::string ResetProgress(size_t total, size_t count) {
@@ -152,7 +151,7 @@ Task SolarSystemHandler::DestroyAllObject(SceneObject*) {
   co_yield NextFrame{};
 }
 
-void SolarSystemHandler::GenerateFile(const std::string& fileName) {
+FileWriteResult SolarSystemHandler::GenerateFile(const std::string& fileName) {
   GenerateToFile = false;
   std::string dump;
   for (PlanetHandler* body : GetSceneObject().GetComponentsInChildren<PlanetHandler>()) {
@@ -161,6 +160,7 @@ void SolarSystemHandler::GenerateFile(const std::string& fileName) {
   }
   const FileWriteResult written = FileSystem::AppendAllText(fileName, dump);
   if (!written.ok) LogOut("Could not write " + fileName + ": " + written.error);
+  return written;
 }
 
 void SolarSystemHandler::AddToParents(ParentMap& parents, SceneObject& object,
@@ -296,34 +296,51 @@ void SolarSystemHandler::RecalculateCustomData() {
                                     : 0.0f;
     body->CustomGroupRadius = body->CustomRadius;
   }
+  KeepLayersInProportion();
 
-  for (size_t i = 0; i < Parents->Size(); ++i) RecursGetDistant(Parents->At(i).first, 0);
+  LayoutWalk walk;
+  for (size_t i = 0; i < Parents->Size(); ++i) RecursGetDistant(Parents->At(i).first, walk);
   StartTask(ResetAllObject());
 }
 
-float SolarSystemHandler::RecursGetDistant(const std::string& name, int depth) {
+void SolarSystemHandler::KeepLayersInProportion() {
+  // Compressed on its own, a ring system would shrink into its planet's globe and a cloud layer
+  // would float off it; both keep their real size against the planet instead.
+  for (const auto& [name, object] : *Targets) {
+    PlanetHandler* layer = object ? object->GetComponent<PlanetHandler>() : nullptr;
+    if (layer == nullptr || (layer->Category != "Ring" && layer->Category != "Clouds")) continue;
+    PlanetHandler* planet = layer->Parent ? layer->Parent->GetComponent<PlanetHandler>() : nullptr;
+    if (planet == nullptr || planet->Radius <= 0.0f) continue;
+    layer->CustomRadius = NumberOrZero(planet->CustomRadius * (layer->Radius / planet->Radius));
+    layer->CustomGroupRadius = layer->CustomRadius;
+  }
+}
+
+float SolarSystemHandler::RecursGetDistant(const std::string& name, LayoutWalk& walk) {
   SceneObject* object = FindTarget(name);
   PlanetHandler* parent = object != nullptr ? object->GetComponent<PlanetHandler>() : nullptr;
   if (parent == nullptr) return 0.0f;
+  // Each name is laid out once: reached again (as a child of a child, or around a loop of
+  // namesakes) it gives what it has, so the walk stays as long as the list of bodies.
+  if (!walk.visited.insert(name).second) return parent->CustomGroupRadius;
   float extent = parent->CustomRadius;
   const std::vector<Ref<SceneObject>>* children = Parents->Find(name);
-  // Parents that loop back on themselves are laid out once, not for ever.
-  if (children == nullptr || depth > kMaxLayoutDepth) return extent;
+  if (children == nullptr) return extent;
 
   const float largestGap = sqrt3distant(MaxDistant);
   float previousDistance = 0.0f;
   for (const Ref<SceneObject>& child : std::vector<Ref<SceneObject>>(*children)) {
     PlanetHandler* body = child ? child->GetComponent<PlanetHandler>() : nullptr;
     if (body == nullptr || body->Distant == 0.0f) continue;
-    const float group = RecursGetDistant(child->Name(), depth + 1);
+    const float group = RecursGetDistant(child->Name(), walk);
     const float multiplier = body->DistantMultiplier();
     const float gap = sqrt3distant(multiplier * (body->Distant - previousDistance));
     const bool measurable = largestGap > 0.0f && multiplier != 0.0f;
     const float spacing =
         measurable ? NumberOrZero(((gap / largestGap) * DistantRange) / multiplier) : 0.0f;
     previousDistance = body->Distant;
-    body->CustomDistant = extent + (group + spacing);
-    extent = group + body->CustomDistant;
+    body->CustomDistant = NumberOrZero(extent + (group + spacing));
+    extent = NumberOrZero(group + body->CustomDistant);
   }
   parent->CustomGroupRadius = extent;
   return extent;

@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "foundation/object_handler.h"
+#include "platform/app/file_system.h"
 #include "platform/core/ref.h"
 #include "platform/core/task.h"
 #include "platform/ui/ui_text.h"
@@ -71,8 +73,8 @@ class SolarSystemHandler : public ObjectHandler {
   Task GeneratePlanets(std::string unused);
   // Runs the loading task to its end, waits one more frame. Removes nothing.
   Task DestroyAllObject(SceneObject* unused);
-  // Appends every active body's record to the file.
-  void GenerateFile(const std::string& fileName);
+  // Appends every active body's record to the file; says whether it was written.
+  FileWriteResult GenerateFile(const std::string& fileName);
   // Shows a progress message on TextObject, when there is one.
   void LogOut(std::string_view text);
 
@@ -99,8 +101,15 @@ class SolarSystemHandler : public ObjectHandler {
   Task ResetAllObject();
   std::pair<Ref<SceneObject>, Ref<PlanetHandler>> CreateRecord();
 
+  // The names the distance pass has laid out so far.
+  struct LayoutWalk {
+    std::unordered_set<std::string> visited;
+  };
   void RecalculateCustomData();
-  float RecursGetDistant(const std::string& name, int depth);
+  // Gives each ring system and cloud layer its planet's compressed radius times their real
+  // ratio.
+  void KeepLayersInProportion();
+  float RecursGetDistant(const std::string& name, LayoutWalk& walk);
   float sqrt3radius(float value) const;
   float sqrt3distant(float value) const;
 

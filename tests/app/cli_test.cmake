@@ -37,7 +37,7 @@ foreach(expected "frame 1: Loading system data..." "frame 3: Generate objects...
                  "Refresh system...\n" "Refresh system... 43 / 0" "Wellcome passengers!"
                  "body Sun parent=SolarSystem" "body Moon parent=Earth" "body Saturn Rings parent=Saturn"
                  "body Main Belt parent=Sun" "body Charon parent=Pluto"
-                 "ship target=Earth " "system mode=Smart time=251 bodies=43 frame=30")
+                 "ship target=Earth " "system mode=Smart time=31559.14 bodies=43 frame=30")
   expect_contains("${out}" "${expected}" "headless run")
 endforeach()
 
@@ -69,7 +69,7 @@ run_solar(long code --headless --frames 300 --print-state --dump "${WORK}/dump-3
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "a 300-frame run failed (${code}):\n${long}")
 endif()
-expect_contains("${long}" "system mode=Smart time=251 bodies=43 frame=300" "300-frame run")
+expect_contains("${long}" "system mode=Smart time=31559.14 bodies=43 frame=300" "300-frame run")
 if(long MATCHES "nan|inf")
   message(FATAL_ERROR "a position or size is not a number after 300 frames:\n${long}")
 endif()
@@ -109,6 +109,42 @@ if(out MATCHES "frame ")
 endif()
 endif()
 
+if(PART STREQUAL "browser")
+# Someone opens the object browser and picks Saturn, on a desktop screen and on a phone, where
+# the toolbar is one button that opens it first.
+file(WRITE "${WORK}/saturn.txt" "100 point-at-text Bodies\n101 down\n102 up\n"
+     "110 point-at-text Saturn\n111 down\n112 up\n")
+run_solar(out code --headless --scene Solar/Scenes/Main --frames 120 --size 640x360 --print-state
+          --print-ui --input "${WORK}/saturn.txt")
+if(NOT code EQUAL 0 OR out MATCHES "solar:")
+  message(FATAL_ERROR "the browser run failed (${code}):\n${out}")
+endif()
+expect_contains("${out}" "ship target=Saturn " "browser run")
+expect_contains("${out}" "body Saturn parent=Sun " "browser run")
+expect_contains("${out}" " level=3\n" "browser run")
+# The list stays open: its title and its tiles are on the screen, the front-most first.
+string(FIND "${out}" " Saturn\n" saturn_tile)
+string(FIND "${out}" " Star, planets and belts\n" title)
+if(saturn_tile EQUAL -1 OR title EQUAL -1 OR NOT saturn_tile LESS title)
+  message(FATAL_ERROR "the open list should show its tiles before its title:\n${out}")
+endif()
+if(NOT out MATCHES "\nui [0-9]+ [0-9]+ [0-9]+ [0-9]+ Bodies\n")
+  message(FATAL_ERROR "--print-ui should give the Bodies button as ui X Y W H TEXT:\n${out}")
+endif()
+
+file(WRITE "${WORK}/phone.txt" "100 point-at-text Controls\n101 down\n102 up\n"
+     "110 point-at-text Bodies\n111 down\n112 up\n120 point-at-text Saturn\n121 down\n"
+     "122 up\n130 point-at-text Nothing like this\n")
+run_solar(out code --headless --scene Solar/Scenes/Main --frames 130 --size 195x422 --phone
+          --print-state --input "${WORK}/phone.txt")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the browser run on a phone failed (${code}):\n${out}")
+endif()
+expect_contains("${out}" "ship target=Saturn " "browser run on a phone")
+# A text that is not shown is skipped and said.
+expect_contains("${out}" "input line 10: no text \"Nothing like this\" is shown" "browser run")
+endif()
+
 if(PART STREQUAL "errors")
 # The shipped description is clean; a broken one is reported line by line.
 run_solar(out code --check-data "${CMAKE_CURRENT_LIST_DIR}/../../assets/SolarSystemData.txt")
@@ -133,11 +169,55 @@ foreach(args "--frobnicate" "--frames;-3" "--headless;--scene;No/Such/Scene")
   endif()
   expect_contains("${out}" "solar:" "usage error message")
 endforeach()
+# A folder that is not a store, and a dump that the disk refuses after the file opened, fail
+# with one line each.
+file(MAKE_DIRECTORY "${WORK}/not-a-store")
+set(dump_to_full_disk "")
+if(EXISTS /dev/full)
+  set(dump_to_full_disk "--headless;--scene;Solar/Scenes/Main;--frames;30;--dump;/dev/full")
+endif()
 foreach(args "--headless;--data;${WORK}/missing.txt" "--headless;--resources;${WORK}/none"
-             "--headless;--input;${WORK}/missing-input.txt")
+             "--headless;--input;${WORK}/missing-input.txt"
+             "--headless;--frames;2;--resources;${WORK}/not-a-store" "${dump_to_full_disk}")
+  if(args STREQUAL "")
+    continue()
+  endif()
   run_solar(out code ${args})
   if(NOT code EQUAL 1)
     message(FATAL_ERROR "'${args}' should exit 1, got ${code}:\n${out}")
   endif()
+  string(REGEX MATCHALL "solar: " failures "${out}")
+  list(LENGTH failures lines)
+  if(NOT lines EQUAL 1)
+    message(FATAL_ERROR "'${args}' should say why in one line:\n${out}")
+  endif()
 endforeach()
+endif()
+
+if(PART STREQUAL "showcase")
+# The planet showcase as a player uses it: a press on Saturn opens its panel, then the pause
+# button (top right; at 640 x 360 the canvas is half the reference size) stops the planets and
+# the choice lands in the preferences file.
+file(WRITE "${WORK}/press.txt" "20 point-at Saturn\n21 down\n22 up\n40 move 599 341\n41 down\n42 up\n")
+run_solar(out code --headless --scene Solar/Scenes/Result --size 640x360 --frames 60
+          --input "${WORK}/press.txt" --prefs "${WORK}/prefs.txt" --print-screen Saturn
+          --screenshot "${WORK}/showcase.png")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the showcase run failed (${code}):\n${out}")
+endif()
+if(out MATCHES "solar: ")
+  message(FATAL_ERROR "the showcase run reported a problem:\n${out}")
+endif()
+expect_contains("${out}" "screen Saturn " "showcase run")
+if(NOT EXISTS "${WORK}/showcase.png")
+  message(FATAL_ERROR "the showcase run wrote no picture")
+endif()
+file(READ "${WORK}/prefs.txt" prefs)
+expect_contains("${prefs}" "int\tpause_button\t2\n" "preferences after pausing")
+# The same on a phone-sized screen, with its own layout.
+run_solar(out code --headless --scene Solar/Scenes/Result --phone --size 390x844 --frames 30
+          --input "${WORK}/press.txt" --prefs "${WORK}/prefs-phone.txt")
+if(NOT code EQUAL 0 OR out MATCHES "solar: ")
+  message(FATAL_ERROR "the showcase on a phone failed (${code}):\n${out}")
+endif()
 endif()

@@ -66,6 +66,8 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.stats, expected.stats);
   EXPECT_EQ(actual.view, expected.view);
   EXPECT_EQ(actual.samples, expected.samples);
+  EXPECT_EQ(actual.prefs, expected.prefs);
+  EXPECT_EQ(actual.fullDetail, expected.fullDetail);
 }
 
 class OptionTest : public ::testing::TestWithParam<OptionRow> {};
@@ -126,6 +128,9 @@ const OptionRow kOptionRows[] = {
     {"samples_off", {"--samples", "0"}, [](Options& o) { o.samples = 0; }},
     {"view", {"--view", "Saturn Rings"}, [](Options& o) { o.view = "Saturn Rings"; }},
     {"help_short", {"-h"}, [](Options& o) { o.help = true; }},
+    {"prefs", {"--prefs", "p.txt"}, [](Options& o) { o.prefs = "p.txt"; }},
+    {"detail_full", {"--detail", "full"}, [](Options& o) { o.fullDetail = true; }},
+    {"detail_screen", {"--detail", "screen"}, [](Options&) {}},
     {"all_together",
      {"--headless", "--frames", "5", "--dt", "0.25", "--seed", "7", "--print-state", "--data",
       "d.txt", "--print-messages", "--dump", "o.txt", "--resources", "r", "--scene", "S"},
@@ -205,6 +210,8 @@ const ErrorRow kErrorRows[] = {
     {"samples_negative", {"--samples", "-4"}},
     {"samples_too_many", {"--samples", "17"}},
     {"samples_letters", {"--samples", "four"}},
+    {"detail_without_value", {"--detail"}},
+    {"detail_unknown_word", {"--detail", "high"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, UsageErrorTest, ::testing::ValuesIn(kErrorRows),

@@ -45,5 +45,31 @@ const PercentileCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FrameTimesTest, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return row.param.name; });
 
+struct LongestCase {
+  std::string name;
+  std::vector<double> times;
+  double longest;
+};
+
+class LongestAfterTest : public ::testing::TestWithParam<LongestCase> {};
+
+// The frames of the first second (here 1000 ms) do not count, however slow.
+TEST_P(LongestAfterTest, SkipsTheFramesThatBeganInTheFirstSecond) {
+  FrameTimes times;
+  for (double t : GetParam().times) times.Add(t);
+  EXPECT_DOUBLE_EQ(times.LongestAfter(1000.0), GetParam().longest);
+}
+
+const LongestCase kLongestCases[] = {
+    {"NoFrames", {}, 0.0},
+    {"AllInTheFirstSecond", {300, 300, 300}, 0.0},
+    {"SlowLoadingIsLeftOut", {900, 50, 60, 20, 30}, 30},
+    {"AFrameBeginningAtOneSecondCounts", {500, 500, 40, 10}, 40},
+    {"AFrameStartingInsideTheSecondIsLeftOut", {999, 200, 10}, 10},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongestAfterTest, ::testing::ValuesIn(kLongestCases),
+                         [](const auto& row) { return row.param.name; });
+
 }  // namespace
 }  // namespace solar

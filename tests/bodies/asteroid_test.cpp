@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bodies/asteroid_handler.h"
+#include "bodies/plain_rock.h"
 #include "bodies/planet_handler.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -124,6 +125,26 @@ TEST_F(AsteroidTest, AFieldIsFilledWithNamedDressedAsteroidsAndDrawsNothingItsel
   EXPECT_EQ(self.GetComponent<MeshHolder>(), nullptr);
   EXPECT_EQ(self.GetComponent<MeshRenderer>(), nullptr);
   EXPECT_EQ(self.GetComponent<SphereCollider>(), nullptr);
+}
+
+TEST_F(AsteroidTest, RocksWhoseMeshIsMissingArePlainRocksNotTheFallbackSphere) {
+  store.AddMesh("Sphere");
+  store.AddMesh("Sphere-Hi");
+  PlanetHandler& field = AddField("Belt", 5);
+  field.MeshName = "Pebble#";
+  field.ResetPlanet();
+  const std::vector<AsteroidHandler*> asteroids = AsteroidsOf(field);
+  ASSERT_EQ(asteroids.size(), 5u);
+  for (const AsteroidHandler* asteroid : asteroids)
+    EXPECT_EQ(MeshOf(asteroid->GetSceneObject()), "PlainRock");
+
+  // A stone of twenty faces, each facing outwards, about the size of the meshes it stands for.
+  const Mesh& rock = PlainRock::Shape();
+  ASSERT_EQ(rock.TriangleCount(), 20u);
+  for (size_t i = 0; i < rock.VertexCount(); ++i) {
+    EXPECT_GT(Dot(rock.normals[i], rock.positions[i]), 0.0f) << "vertex " << i;
+    EXPECT_NEAR(rock.positions[i].Length(), 0.5f, 0.07f);
+  }
 }
 
 TEST_F(AsteroidTest, AsteroidsWithTheSameMeshShareOneCopy) {

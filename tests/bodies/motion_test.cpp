@@ -111,7 +111,10 @@ const AngleRow kAngleRows[] = {
     {"spin_wraps_minus_361_to_minus_1", -1.0f, 0.0f, kDayPerSecond, 361.0f / 360.0f, 1, -1.0f,
      0.0f},
     {"spin_exactly_360_is_kept", 1.0f, 0.0f, kDayPerSecond, 1.0f, 1, 360.0f, 0.0f},
-    {"wrap_is_by_one_turn_only", 1.0f, 0.0f, kDayPerSecond, 800.0f / 360.0f, 1, 440.0f, 0.0f},
+    // A step of many turns (a period of a tiny fraction of a day) still leaves less than a turn.
+    {"wrap_takes_every_whole_turn", 1.0f, 0.0f, kDayPerSecond, 1810.0f / 360.0f, 1, 10.0f, 0.0f},
+    {"orbit_wrap_takes_every_whole_turn", 0.0f, -1.0f, kDayPerSecond, 1810.0f / 360.0f, 1, 0.0f,
+     -10.0f},
     {"orbit_wraps_361_to_1", 0.0f, 1.0f, kDayPerSecond, 361.0f / 360.0f, 1, 0.0f, 1.0f},
     {"orbit_wraps_minus_361_to_minus_1", 0.0f, -1.0f, kDayPerSecond, 361.0f / 360.0f, 1, 0.0f,
      -1.0f},
@@ -321,10 +324,15 @@ const OrbitAxisRow kOrbitAxisRows[] = {
     {"named_z_negative", Vec3(0.0f, 0.0f, -2.0f), Vec3(1.0f, 0.0f, 0.0f), Vec3(-10.0f, 0.0f, 0.0f)},
     {"named_z_zero_x_positive", Vec3(5.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f),
      Vec3(0.0f, -10.0f, 0.0f)},
-    // The axis is zero: no orbit at all.
-    {"named_z_zero_x_negative", Vec3(-5.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f),
-     Vec3(-10.0f, 0.0f, 0.0f)},
+    // Opposite directions give no axis: the orbit is about the vertical, counter-clockwise
+    // seen from above, from -x towards -z.
+    {"opposite_horizontal", Vec3(-5.0f, 0.0f, 0.0f), Vec3(1.0f, 0.0f, 0.0f),
+     Vec3(0.0f, 0.0f, -10.0f)},
+    {"opposite_tilted", Vec3(0.0f, 3.0f, -4.0f), Vec3(0.0f, -3.0f, 4.0f), Vec3(8.0f, 6.0f, 0.0f)},
     {"both_vertical", Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(-10.0f, 0.0f, 0.0f)},
+    // Straight up and down: the vertical would not move it, so the axis is horizontal.
+    {"opposite_vertical", Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f),
+     Vec3(-10.0f, 0.0f, 0.0f)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, OrbitAxisTest, ::testing::ValuesIn(kOrbitAxisRows),

@@ -294,6 +294,16 @@ const LookupRow kLookupRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, LookupTest, ::testing::ValuesIn(kLookupRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
+TEST_F(CatalogueTest, APictureWhosePixelsAreDamagedGivesWayToTheNextName) {
+  store.AddDamagedTexture("Rock-Hi");
+  store.AddTexture("Rock");
+  store.AddDamagedTexture("Default");
+  store.AddTexture("Default-Lo");
+  EXPECT_EQ(NameOf(ObjectHandler::GetTextureByName("Rock", Level::HI)), "Rock");
+  EXPECT_EQ(NameOf(ObjectHandler::GetTextureByName("Ice", Level::LO)), "Default-Lo");
+  EXPECT_EQ(NameOf(ObjectHandler::GetTextureByName("Ice", Level::HI)), "(none)");
+}
+
 TEST_F(CatalogueTest, TheSharedFallbackNamesCanBeChanged) {
   store.AddTexture("Blank");
   store.AddMesh("Cube-Lo");

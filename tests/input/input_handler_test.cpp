@@ -91,6 +91,15 @@ TEST_F(InputHandlerTest, AClickWithoutMovementIsSafeAndNamesTheObjectUnderThePoi
   EXPECT_EQ(input->CurrentRayHitObject, planet);
 }
 
+TEST_F(InputHandlerTest, TwoClicksWithinOneSlowFrameAreTwoClicks) {
+  world.SetInput("1 move 640 360\n2 down\n2 up\n2 down\n2 up\n");
+  const std::vector<Log> logs = Frames(4);
+  EXPECT_EQ(logs[1], (Log{"ClickDown:Planet", "ClickUp:Planet", "ClickSafe:Planet"}));
+  EXPECT_EQ(logs[2], (Log{"ClickDown:Planet", "DoubleClickDown:Planet", "ClickUp:Planet",
+                          "DoubleClickUp:Planet", "ClickSafe:Planet"}));
+  EXPECT_EQ(logs[3], Log{});
+}
+
 TEST_F(InputHandlerTest, ADragMovesAndScrollsAndItsReleaseIsNoSafeClick) {
   world.SetInput("1 move 640 360\n2 down\n3 move 660 350\n4 up\n");
   Frames(2);

@@ -4,6 +4,8 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/state_report.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/explorer_readout.h"
+#include "scenes/explorer_toolbar.h"
 #include "ship/ship_interface.h"
 #include "support/scoped_phone.h"
 #include "support/test_world.h"
@@ -24,15 +27,17 @@
 namespace solar {
 namespace {
 
+constexpr float kYearSeconds = 365.25636f * 86400.0f;
+
 constexpr const char* kSystem =
     "Name=Sun\nCategory=Star\nRadius=5\nCREATE\n"
-    "Name=Earth\nCategory=Planet\nRadius=1\nParent=Sun\nDistant=100\nPeriod=1\n"
-    "AxialTilt=0,0,23\nRotation=1\nCREATE\n"
-    "Name=Moon\nCategory=Moon\nRadius=0.3\nParent=Earth\nDistant=10\nPeriod=0.1\nCREATE\n"
+    "Name=Earth\nCategory=Planet\nRadius=1\nParent=Sun\nDistant=100\nPeriod=125.7\n"
+    "AxialTilt=0,0,23\nRotation=125.7\nCREATE\n"
+    "Name=Moon\nCategory=Moon\nRadius=0.3\nParent=Earth\nDistant=10\nPeriod=12.57\nCREATE\n"
     "END\n";
 
-// The explorer's ship on a small moving system: a Sun, an Earth that goes round it in a day
-// and a Moon, with the time slider's starting factor.
+// The explorer's ship on a small moving system: a Sun, an Earth that goes round it in 16
+// seconds at the time slider's starting factor, and a Moon.
 class ExplorerShipTest : public ::testing::Test {
  protected:
   void Build() {
@@ -74,7 +79,7 @@ TEST_F(ExplorerShipTest, StartsAtEarthAndKeepsItCentredAsItOrbits) {
       Camera::Main(world.GetScene())->WorldToScreenPoint(earth.GetTransform().Position());
   EXPECT_NEAR(onScreen.x, 640.0f, 0.5f);
   EXPECT_NEAR(onScreen.y, 360.0f, 0.5f);
-  EXPECT_NEAR(system->TimeCustomMultiplier, 251.0f, 1e-3f);
+  EXPECT_NEAR(system->TimeCustomMultiplier, 0.01f * kYearSeconds / 10.0f + 0.99f, 0.01f);
 }
 
 TEST_F(ExplorerShipTest, TheButtonsSwitchFreeFlightAndViewTheLastSelectedBody) {
@@ -107,7 +112,7 @@ TEST_F(ExplorerShipTest, TheStateReportNamesTheShipBeforeTheSystem) {
   StateReport::Print(*system, out, ship);
   const std::string text = out.str();
   const size_t shipLine = text.find("ship target=Earth pos=");
-  const size_t systemLine = text.find("system mode=Realistic time=251 bodies=3 frame=40");
+  const size_t systemLine = text.find("system mode=Realistic time=31559.14 bodies=3 frame=40");
   ASSERT_NE(shipLine, std::string::npos) << text;
   ASSERT_NE(systemLine, std::string::npos) << text;
   EXPECT_LT(shipLine, systemLine);
@@ -143,7 +148,11 @@ TEST_F(ExplorerShipTest, TheFiguresFollowTheSlidersAndTheFlightMode) {
                              ->GetSceneObject()
                              .GetComponent<UiText>();
   const UiText& mode = *Find("FreeFlightButton").GetComponentInChildren<UiText>();
-  EXPECT_EQ(time.Text(), "\u00d7251");
+  // The start: 0.1² × (a year per 10 s) + 1.
+  EXPECT_EQ(time.Text(), "\u00d731559");
+  const UiText& date = *Find("Date").GetComponent<UiText>();
+  EXPECT_EQ(date.Text().substr(0, 11), "2027-01-01 ");
+  EXPECT_NE(date.Text(), "2027-01-01 00:00 UTC") << "40 frames at 8.8 hours a second";
   EXPECT_EQ(speed.Text(), "off");
   EXPECT_EQ(mode.Text(), "Free flight: off");
   // A press at the very ends of the sliders: time to the left, speed to the right; then the
@@ -186,48 +195,123 @@ INSTANTIATE_TEST_SUITE_P(
                       FigureCase{"Full", 1.0f, 1001.0f, "360\u00b0/s", "\u00d71001"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct DateCase {
+  const char* name;
+  double seconds;
+  const char* text;
+};
+
+class ExplorerDate : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(ExplorerDate, CountsFromTheEpochInUtc) {
+  EXPECT_EQ(ExplorerReadout::DateText(GetParam().seconds), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ExplorerDate,
+    ::testing::Values(DateCase{"Epoch", 0.0, "2027-01-01 00:00 UTC"},
+                      DateCase{"JustBeforeAMinute", 59.9, "2027-01-01 00:00 UTC"},
+                      DateCase{"EndOfTheFirstDay", 86399.0, "2027-01-01 23:59 UTC"},
+                      DateCase{"IntoFebruary", 31.0 * 86400.0 + 3600.0, "2027-02-01 01:00 UTC"},
+                      // 2028 is a leap year; 2100 is not.
+                      DateCase{"LeapDay", (365.0 + 59.0) * 86400.0, "2028-02-29 00:00 UTC"},
+                      DateCase{"BeforeTheEpoch", -60.0, "2026-12-31 23:59 UTC"},
+                      DateCase{"NextCentury", 27028.0 * 86400.0, "2101-01-01 00:00 UTC"},
+                      DateCase{"FarFuture", 1e30, "316889412-01-26 17:46 UTC"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 struct LayoutCase {
   const char* name;
   int width, height;
   bool phone;
 };
 
-class ExplorerLayout : public ExplorerShipTest, public ::testing::WithParamInterface<LayoutCase> {};
+// What is open while the layout is checked.
+enum class Opened { Nothing, List, Options, ToolbarList };
 
-TEST_P(ExplorerLayout, ControlsFitOnTheScreenWithoutOverlapping) {
-  testing::ScopedPhone phone(GetParam().phone);
-  Screen::Set(GetParam().width, GetParam().height);
-  Build();
-  const char* names[] = {"SpeedSliderPanel", "TimeSliderPanel", "FreeFlightButton",
-                         "ViewSelectedButton", "HoverLabel"};
-  std::vector<ScreenRect> rects;
-  for (const char* name : names)
-    rects.push_back(Find(name).GetComponent<UiRect>()->ScreenRectangle());
-  for (size_t i = 0; i < rects.size(); ++i) {
-    const ScreenRect& a = rects[i];
-    EXPECT_GE(a.x, 0.0f) << names[i];
-    EXPECT_GE(a.y, 0.0f) << names[i];
-    EXPECT_LE(a.x + a.width, static_cast<float>(GetParam().width)) << names[i];
-    EXPECT_LE(a.y + a.height, static_cast<float>(GetParam().height)) << names[i];
-    for (size_t j = i + 1; j < rects.size(); ++j) {
-      const ScreenRect& b = rects[j];
-      const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
-                         b.y + b.height <= a.y;
-      EXPECT_TRUE(apart) << names[i] << " overlaps " << names[j];
+class ExplorerScreens : public ExplorerShipTest,
+                        public ::testing::WithParamInterface<std::tuple<LayoutCase, Opened>> {
+ protected:
+  // Every element on screen now that must keep clear of the others, by name.
+  std::vector<std::pair<std::string, ScreenRect>> Shown() {
+    std::vector<std::pair<std::string, ScreenRect>> shown;
+    auto add = [&shown](const SceneObject& object) {
+      if (object.ActiveInHierarchy()) {
+        shown.emplace_back(object.Name(), object.GetComponent<UiRect>()->ScreenRectangle());
+      }
+    };
+    for (const char* name : {"SpeedSliderPanel", "TimeSliderPanel", "HoverLabel", "BodiesPanel",
+                             "MoonsPanel", "OptionsPanel"}) {
+      world.GetScene().ForEachObject([&](SceneObject& object) {
+        if (object.Name() == name) add(object);
+      });
     }
+    ExplorerToolbar& bar = Toolbar();
+    add(bar.FoldButton()->GetSceneObject());
+    for (UiButton* button : bar.Buttons()) add(button->GetSceneObject());
+    return shown;
   }
+
+  ExplorerToolbar& Toolbar() {
+    return *Find("Canvas").GetComponentInChildren<ExplorerToolbar>(true);
+  }
+};
+
+TEST_P(ExplorerScreens, ControlsFitOnTheScreenWithoutOverlappingAndTakeAFinger) {
+  const auto& [screen, opened] = GetParam();
+  testing::ScopedPhone phone(screen.phone);
+  Screen::Set(screen.width, screen.height);
+  Build();
+  world.Step();
+  ExplorerToolbar& bar = Toolbar();
+  // On a tall screen the toolbar is one button.
+  const bool tall = screen.height > screen.width;
+  if (tall) {
+    EXPECT_TRUE(bar.Folded());
+  }
+  switch (opened) {
+    case Opened::Nothing:
+      break;
+    case Opened::List:
+      ship->MainScrollRect->GetTransform().Parent()->GetSceneObject().SetActive(true);
+      break;
+    case Opened::Options:
+      ship->SystemShow();
+      break;
+    case Opened::ToolbarList:
+      if (!bar.Folded()) GTEST_SKIP() << "the toolbar is a row on this screen";
+      bar.SetOpen(true);
+      break;
+  }
+  world.Step();
+  const auto shown = Shown();
+  const float width = static_cast<float>(screen.width);
+  const float height = static_cast<float>(screen.height);
+  const float scale = Find("Canvas").GetComponent<Canvas>()->ScaleFactor();
   // The loader's progress text sits centred along the bottom edge, up to 64 reference pixels
   // high; on a tall screen it takes the whole width.
-  const float width = static_cast<float>(GetParam().width);
-  const float scale = Find("Canvas").GetComponent<Canvas>()->ScaleFactor();
-  const bool tall = GetParam().height > GetParam().width;
   const ScreenRect progress{tall ? 0.0f : 0.4f * width, 0.0f, tall ? width : 0.2f * width,
                             64.0f * scale};
-  for (size_t i = 0; i < rects.size(); ++i) {
-    const ScreenRect& a = rects[i];
-    const bool apart = a.x + a.width <= progress.x || progress.x + progress.width <= a.x ||
-                       a.y >= progress.y + progress.height;
-    EXPECT_TRUE(apart) << names[i] << " covers the progress text";
+  auto apart = [](const ScreenRect& a, const ScreenRect& b) {
+    return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+           b.y + b.height <= a.y;
+  };
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const auto& [name, a] = shown[i];
+    EXPECT_GE(a.x, 0.0f) << name;
+    EXPECT_GE(a.y, 0.0f) << name;
+    EXPECT_LE(a.x + a.width, width + 0.01f) << name;
+    EXPECT_LE(a.y + a.height, height + 0.01f) << name;
+    EXPECT_TRUE(apart(a, progress)) << name << " covers the progress text";
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      EXPECT_TRUE(apart(a, shown[j].second)) << name << " overlaps " << shown[j].first;
+    }
+  }
+  // Every button takes a finger.
+  for (const UiButton* button : Find("Canvas").GetComponentsInChildren<UiButton>()) {
+    const ScreenRect r = button->GetSceneObject().GetComponent<UiRect>()->ScreenRectangle();
+    EXPECT_GE(r.height, 44.0f * scale - 0.01f) << button->GetSceneObject().Name();
+    EXPECT_GE(r.width, 44.0f * scale - 0.01f) << button->GetSceneObject().Name();
   }
   // Each slider lies inside its panel, where the pointer finds it.
   for (const char* slider : {"SpeedSlider", "TimeSlider"}) {
@@ -240,15 +324,25 @@ TEST_P(ExplorerLayout, ControlsFitOnTheScreenWithoutOverlapping) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, ExplorerLayout,
-                         ::testing::Values(LayoutCase{"Desktop", 1280, 720, false},
-                                           LayoutCase{"LargeDesktop", 3840, 2160, false},
-                                           LayoutCase{"PhonePortrait", 720, 1520, true},
-                                           LayoutCase{"PhoneLandscape", 1520, 720, true},
-                                           LayoutCase{"SmallPhonePortrait", 390, 844, true},
-                                           LayoutCase{"SmallPhoneLandscape", 844, 390, true},
-                                           LayoutCase{"TallDesktopWindow", 600, 900, false}),
-                         [](const auto& row) { return std::string(row.param.name); });
+std::string ScreenCaseName(const ::testing::TestParamInfo<std::tuple<LayoutCase, Opened>>& row) {
+  static const char* const kOpened[] = {"Nothing", "List", "Options", "ToolbarList"};
+  return std::string(std::get<0>(row.param).name) + "With" +
+         kOpened[static_cast<int>(std::get<1>(row.param))] + "Open";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ExplorerScreens,
+    ::testing::Combine(::testing::Values(LayoutCase{"Desktop", 1280, 720, false},
+                                         LayoutCase{"LargeDesktop", 3840, 2160, false},
+                                         LayoutCase{"NarrowDesktop", 1024, 768, false},
+                                         LayoutCase{"PhonePortrait", 720, 1520, true},
+                                         LayoutCase{"PhoneLandscape", 1520, 720, true},
+                                         LayoutCase{"SmallPhonePortrait", 390, 844, true},
+                                         LayoutCase{"SmallPhoneLandscape", 844, 390, true},
+                                         LayoutCase{"TallDesktopWindow", 600, 900, false}),
+                       ::testing::Values(Opened::Nothing, Opened::List, Opened::Options,
+                                         Opened::ToolbarList)),
+    ScreenCaseName);
 
 }  // namespace
 }  // namespace solar

@@ -29,6 +29,13 @@ void StoreFixture::AddTexture(const std::string& name) const {
   Write("Texture", name + ".png", std::string(kPixelPng, sizeof(kPixelPng) - 1));
 }
 
+void StoreFixture::AddDamagedTexture(const std::string& name) const {
+  std::string png(kPixelPng, sizeof(kPixelPng) - 1);
+  // The header and the end stay whole; the compressed pixels lose their stream header.
+  png[42] = '\x9d';
+  Write("Texture", name + ".png", png);
+}
+
 void StoreFixture::AddMesh(const std::string& name) const {
   Write("Mesh", name + ".obj", kTriangleObj);
 }

@@ -12,6 +12,8 @@ class StoreFixture {
   explicit StoreFixture(std::filesystem::path root);
 
   void AddTexture(const std::string& name) const;
+  // A picture whose header and end are whole but whose pixels do not decode.
+  void AddDamagedTexture(const std::string& name) const;
   void AddMesh(const std::string& name) const;
   // A material of the given shader; extra lines go into the file as they are.
   void AddMaterial(const std::string& name, const std::string& shader = "lit",

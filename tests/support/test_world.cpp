@@ -12,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/input/scripted_input_source.h"
 #include "platform/ui/ui_text.h"
+#include "platform/ui/ui_text_finder.h"
 #include "system/solar_system_handler.h"
 
 namespace solar::testing {
@@ -34,7 +35,9 @@ void TestWorld::SetInput(const std::string& script) {
     ADD_FAILURE() << error->message;
     return;
   }
-  ScriptedInputSource::Install(std::get<ScriptedInputSource>(std::move(parsed)), *runtime_);
+  ScriptedInputSource source = std::get<ScriptedInputSource>(std::move(parsed));
+  source.SetTextLocator(UiTextFinder::CentreOf);
+  ScriptedInputSource::Install(std::move(source), *runtime_);
 }
 
 TestWorld::~TestWorld() {

@@ -64,6 +64,22 @@ TEST_F(SmartScaleTest, LaysOutTheWorkedExample) {
   EXPECT_FLOAT_EQ(star.CustomDistant, -1.0f);  // top level: not laid out
 }
 
+TEST_F(SmartScaleTest, RingsAndCloudsKeepTheirRealSizeAgainstTheirPlanet) {
+  PlanetHandler& star = Place("Star", "Star", 700.0f);
+  PlanetHandler& planet = Place("Planet", "Planet", 58.0f, 1400.0f, &star);
+  PlanetHandler& rings = Place("Rings", "Ring", 140.0f, 0.0f, &planet);
+  PlanetHandler& clouds = Place("Clouds", "Clouds", 59.0f, 0.0f, &planet);
+  PlanetHandler& moon = Place("Moon", "Moon", 2.5f, 1200.0f, &planet);
+  Compute();
+  ASSERT_GT(planet.CustomRadius, 0.0f);
+  EXPECT_NEAR(rings.CustomRadius / planet.CustomRadius, 140.0f / 58.0f, 1e-4f);
+  EXPECT_NEAR(clouds.CustomRadius / planet.CustomRadius, 59.0f / 58.0f, 1e-4f);
+  // Drawn sizes follow: the rings end outside the globe, the clouds just above it.
+  EXPECT_NEAR(rings.CurrentRadius() / planet.CurrentRadius(), 140.0f / 58.0f, 1e-4f);
+  // Other bodies keep the compressed size of their own radius.
+  EXPECT_GT(moon.CustomRadius / planet.CustomRadius, 2.5f / 58.0f * 2.0f);
+}
+
 TEST_F(SmartScaleTest, EqualDistancesPutTheSecondRightBeyondTheFirst) {
   PlanetHandler& star = Place("Star", "Star", 16.0f);
   PlanetHandler& first = Place("First", "Planet", 4.0f, 9.0f, &star);

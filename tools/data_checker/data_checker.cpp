@@ -1,13 +1,17 @@
 #include "data_checker/data_checker.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
+#include "bodies/planet_handler.h"
 #include "bodies/record_key.h"
 #include "foundation/value_text.h"
 #include "system/line_reader.h"
@@ -40,21 +44,54 @@ std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
+// Why a number that reads can still not be shown: too close to zero for a float to compute
+// with (a period of 1e-40 days turns a body by more than any float each frame), or beyond the
+// sizes and distances the program draws. Nothing when it can.
+std::optional<std::string> UnshowableNumber(std::string_view text, float value) {
+  if (value != 0.0f && !std::isnormal(value)) {
+    return Quoted(text) + " is too close to 0 to compute with (a float is normal from " +
+           FormatFloat(std::numeric_limits<float>::min()) + "): what is made of it cannot be shown";
+  }
+  if (std::abs(value) > PlanetHandler::kLargestExtent) {
+    return Quoted(text) + " is beyond " + FormatFloat(PlanetHandler::kLargestExtent) +
+           ": sizes and distances made of it are held at that limit";
+  }
+  return std::nullopt;
+}
+
+// A rock count beyond what a field holds is cut to the cap. Phones hold fewer, and that is
+// their own limit rather than a fault of the description.
+std::optional<std::string> RockCountProblem(std::string_view key, int32_t count) {
+  if (key != "AsteroidaCount") return std::nullopt;
+  if (count < 0) return "a negative count makes no rocks";
+  if (count > PlanetHandler::kMaxAsteroids) {
+    return std::to_string(count) + " rocks are more than a field holds: it gets " +
+           std::to_string(PlanetHandler::kMaxAsteroids) + " (" +
+           std::to_string(PlanetHandler::kMaxAsteroidsOnPhone) + " on a phone)";
+  }
+  return std::nullopt;
+}
+
 // Why a value of the kind does not decode fully, or nothing when it does.
 std::vector<std::string> ValueProblems(RecordValueKind kind, std::string_view key,
                                        std::string_view value) {
   const std::string field(key);
   switch (kind) {
-    case RecordValueKind::Float:
-      if (!ParseFloat(value))
-        return {Quoted(value) + " is not a number: " + field + " keeps its value"};
+    case RecordValueKind::Float: {
+      const std::optional<float> number = ParseFloat(value);
+      if (!number) return {Quoted(value) + " is not a number: " + field + " keeps its value"};
+      if (auto reason = UnshowableNumber(value, *number)) return {*reason};
       return {};
-    case RecordValueKind::Integer:
-      if (!ParseInt(value)) {
+    }
+    case RecordValueKind::Integer: {
+      const std::optional<int32_t> number = ParseInt(value);
+      if (!number) {
         return {Quoted(value) + " is not a whole number in 32-bit range: " + field +
                 " keeps its value"};
       }
+      if (auto reason = RockCountProblem(key, *number)) return {*reason};
       return {};
+    }
     case RecordValueKind::Level:
       if (!value.empty() && value != "Default" && value != "LO" && value != "MID" &&
           value != "HI") {
@@ -73,9 +110,12 @@ std::vector<std::string> ValueProblems(RecordValueKind kind, std::string_view ke
         start = end + 1;
       }
       for (size_t i = 0; i < parts.size() && i < 3; ++i) {
-        if (!ParseFloat(parts[i])) {
+        const std::optional<float> number = ParseFloat(parts[i]);
+        if (!number) {
           problems.push_back("component " + std::to_string(i + 1) + " " + Quoted(parts[i]) +
                              " is not a number and reads 0");
+        } else if (auto reason = UnshowableNumber(parts[i], *number)) {
+          problems.push_back("component " + std::to_string(i + 1) + " " + *reason);
         }
       }
       if (parts.size() < 3) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "showcase_pictures.h"
 #include "texture_baker.h"
 
 namespace {
@@ -48,10 +49,12 @@ int main(int argc, char** argv) {
   if (options.data.empty() || options.resources.empty()) return Usage();
   const auto start = std::chrono::steady_clock::now();
   solar::baker::TextureBaker baker(options);
-  const bool ok = baker.Run([](const std::string& line) {
+  auto log = [](const std::string& line) {
     std::printf("texture_baker: %s\n", line.c_str());
     std::fflush(stdout);
-  });
+  };
+  bool ok = baker.Run(log);
+  ok = solar::baker::ShowcasePictures::Bake(options.resources, log) && ok;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("texture_baker: done in %.1f s\n", seconds);

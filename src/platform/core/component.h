@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/core/object.h"
 
 namespace solar {
@@ -26,7 +28,12 @@ class Component : public Object {
 
  private:
   friend class SceneObject;
+  friend class TrackedComponents;
   SceneObject* owner_ = nullptr;
+  // Where the scene lists the component, for the kinds it keeps lists of.
+  static constexpr std::size_t kUntracked = static_cast<std::size_t>(-1);
+  std::size_t trackedSlot_ = kUntracked;
+  std::size_t trackedIndex_ = 0;
 };
 
 }  // namespace solar

@@ -43,6 +43,7 @@ void Runtime::Frame(float deltaSeconds) {
   Compact(updaters_, &Behaviour::overridesUpdate_);
   Compact(lateUpdaters_, &Behaviour::overridesLateUpdate_);
   scene_->ReleaseDestroyed();
+  if (endFrame) endFrame();
 }
 
 void Runtime::RegisterBehaviour(Behaviour& behaviour) {

@@ -24,7 +24,8 @@ class ResourceStore;
 //   4. resumable tasks whose turn has come, in the order they were started;
 //   5. LateUpdate, like Update;
 //   6. rendering (the hook set by the host);
-//   7. a requested scene load, then the release of destroyed objects.
+//   7. a requested scene load, then the release of destroyed objects;
+//   8. the end-of-frame hook set by the host (stored preferences are written there).
 class Runtime {
  public:
   explicit Runtime(ResourceStore& resources);
@@ -49,8 +50,13 @@ class Runtime {
   // Builds the scene that replaces the current one at the end of this frame.
   void RequestSceneLoad(std::function<void(Scene&)> build);
 
+  // Asks the host to stop after this frame; the run then ends normally.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
   std::function<void()> readInput;
   std::function<void()> render;
+  std::function<void()> endFrame;
 
  private:
   friend class SceneObject;
@@ -83,6 +89,7 @@ class Runtime {
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<RunningTask> tasks_;
   std::function<void(Scene&)> pendingSceneLoad_;
+  bool quitRequested_ = false;
 
   inline static ResourceStore* activeResources_ = nullptr;
 };

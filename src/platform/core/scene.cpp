@@ -93,6 +93,31 @@ void Scene::ForEachObject(const std::function<void(SceneObject&)>& visit) const 
   for (SceneObject* root : roots_) walk(*root);
 }
 
+namespace {
+
+// Positions among siblings from the top of the hierarchy down to the object.
+std::vector<size_t> HierarchyPath(const SceneObject& object,
+                                  const std::vector<SceneObject*>& roots) {
+  std::vector<size_t> path;
+  const Transform* at = &object.GetTransform();
+  while (const Transform* parent = at->Parent()) {
+    const auto& siblings = parent->Children();
+    path.push_back(
+        static_cast<size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+    at = parent;
+  }
+  path.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), &at->GetSceneObject()) -
+                                     roots.begin()));
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+}  // namespace
+
+bool Scene::HierarchyBefore(const SceneObject& a, const SceneObject& b) const {
+  return HierarchyPath(a, roots_) < HierarchyPath(b, roots_);
+}
+
 void Scene::Clear() {
   const std::vector<SceneObject*> roots = roots_;
   for (SceneObject* root : roots) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/tracked_components.h"
 
 namespace solar {
 
@@ -35,6 +36,16 @@ class Scene {
   // Visits every object in hierarchy order; the visitor may not create or destroy objects.
   void ForEachObject(const std::function<void(SceneObject&)>& visit) const;
 
+  // The live components of a tracked kind (cameras, renderers, canvases, colliders), in the
+  // order they were added, whether or not their objects are active.
+  template <class T>
+  const std::vector<T*>& All() const {
+    return tracked_.All<T>();
+  }
+  TrackedComponents& Tracked() { return tracked_; }
+  // Whether a comes before b in hierarchy order (depth first, children in their order).
+  bool HierarchyBefore(const SceneObject& a, const SceneObject& b) const;
+
   // Destroys every object that does not survive scene loads.
   void Clear();
   // Frees the memory of objects destroyed so far.
@@ -48,6 +59,9 @@ class Scene {
   void RemoveRoot(SceneObject& object);
   void DestroyTree(SceneObject& object);
 
+  // First, so that it outlives every object that is still listed in it.
+  // Reading a list closes the places of destroyed components: a change of bookkeeping only.
+  mutable TrackedComponents tracked_;
   Runtime* runtime_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;

@@ -36,8 +36,16 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   }
 }
 
+TrackedComponents& SceneObject::Tracked() {
+  return scene_->Tracked();
+}
+
 void SceneObject::DestroyComponents() {
   for (auto& component : components_) {
+    if (component->trackedSlot_ != Component::kUntracked) {
+      scene_->Tracked().Remove(component->trackedSlot_, component->trackedIndex_);
+      component->trackedSlot_ = Component::kUntracked;
+    }
     if (component->IsAlive()) {
       component->OnDestroy();
       component->MarkDestroyed();

@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/tracked_components.h"
 #include "platform/core/transform.h"
 
 namespace solar {
@@ -43,6 +44,9 @@ class SceneObject final : public Object {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
     Attach(std::move(component));
+    if constexpr (TrackedComponents::IsTracked<T>()) {
+      Tracked().Add(added, added.trackedSlot_, added.trackedIndex_);
+    }
     return added;
   }
 
@@ -90,6 +94,7 @@ class SceneObject final : public Object {
   friend class Transform;
 
   void Attach(std::unique_ptr<Component> component);
+  TrackedComponents& Tracked();
   // Recomputes the cached hierarchy activity of this object and everything below it.
   void RefreshActiveInHierarchy();
   void DestroyComponents();

@@ -26,6 +26,13 @@ void InputState::BeginFrame() {
     }
   }
   endingNextFrame_.clear();
+  // Replayed through the same calls, so that what still cannot share this frame waits again.
+  std::vector<bool> waiting;
+  waiting.swap(buttonNextFrame_);
+  for (bool press : waiting) press ? PressButton() : ReleaseButton();
+  std::vector<Touch> beginning;
+  beginning.swap(beginningNextFrame_);
+  for (const Touch& touch : beginning) BeginTouch(touch.fingerId, touch.position);
 }
 
 void InputState::MovePointer(Vec2 position) {
@@ -34,12 +41,23 @@ void InputState::MovePointer(Vec2 position) {
 }
 
 void InputState::PressButton() {
+  // A frame holds one press and then one release: a press after this frame's release (the
+  // next click, while frames are slow) is seen in the next frame, not paired with the release
+  // of the click before it.
+  if (buttonReleased_ || !buttonNextFrame_.empty()) {
+    buttonNextFrame_.push_back(true);
+    return;
+  }
   if (buttonHeld_) return;
   buttonPressed_ = true;
   buttonHeld_ = true;
 }
 
 void InputState::ReleaseButton() {
+  if (!buttonNextFrame_.empty()) {
+    buttonNextFrame_.push_back(false);
+    return;
+  }
   if (!buttonHeld_) return;
   buttonReleased_ = true;
   buttonHeld_ = false;
@@ -61,6 +79,7 @@ void InputState::ReleaseKey(std::string_view name) {
 }
 
 void InputState::ReleaseAll() {
+  buttonNextFrame_.clear();
   ReleaseButton();
   while (!keysHeld_.empty()) ReleaseKey(std::string(*keysHeld_.begin()));
 }
@@ -93,7 +112,14 @@ void InputState::FollowFirstTouch() {
 }
 
 void InputState::BeginTouch(int fingerId, Vec2 position) {
-  if (FindTouch(fingerId) != nullptr) return;
+  if (const Touch* touch = FindTouch(fingerId)) {
+    // The same finger down again in the frame it was lifted: a second tap, seen next frame.
+    const bool ending = touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled ||
+                        std::any_of(endingNextFrame_.begin(), endingNextFrame_.end(),
+                                    [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+    if (ending) beginningNextFrame_.push_back({fingerId, position, {}, TouchPhase::Began});
+    return;
+  }
   touches_.push_back({fingerId, position, {}, TouchPhase::Began});
   FollowFirstTouch();
 }

@@ -73,6 +73,10 @@ class InputState {
   // Fingers lifted in the frame they touched down: they end in the next frame, so that every
   // touch is seen beginning.
   std::vector<Touch> endingNextFrame_;
+  // Fingers put down again in the frame they were lifted: they begin in the next frame.
+  std::vector<Touch> beginningNextFrame_;
+  // Presses (true) and releases that came after this frame's release, in order.
+  std::vector<bool> buttonNextFrame_;
 };
 
 }  // namespace solar

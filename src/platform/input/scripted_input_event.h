@@ -12,6 +12,7 @@ struct ScriptedInputEvent {
   enum class Kind {
     Move,
     PointAt,
+    PointAtText,
     Down,
     Up,
     Wheel,
@@ -27,7 +28,7 @@ struct ScriptedInputEvent {
   Kind kind = Kind::Move;
   // Move and touches: pixels, origin bottom left.
   Vec2 position;
-  // PointAt: the object's name; keys: the key's name.
+  // PointAt: the object's name; PointAtText: the text; keys: the key's name.
   std::string name;
   // Wheel: notches, positive forward.
   float notches = 0.0f;

@@ -55,6 +55,9 @@ std::string_view RestAfterVerb(std::string_view line, std::string_view verb) {
 // Reads one line into an event, or returns the reason it cannot be read.
 std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
   const std::vector<std::string_view> words = SplitWords(line);
+  // Blanks other than spaces and tabs (a vertical tab, a form feed, a stray carriage return)
+  // get past the blank-line check but hold no word.
+  if (words.empty()) return "expected a frame number from 1 up, found only blanks";
   if (!ParseNumber(words[0], event.frame) || event.frame == 0) {
     return "expected a frame number from 1 up, found \"" + std::string(words[0]) + "\"";
   }
@@ -74,6 +77,12 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
     if (args != 2) return "move takes X Y";
     event.kind = Kind::Move;
     return position(2);
+  }
+  if (verb == "point-at-text") {
+    if (args == 0) return "point-at-text takes the text to point at";
+    event.kind = Kind::PointAtText;
+    event.name = std::string(RestAfterVerb(line, verb));
+    return {};
   }
   if (verb == "point-at") {
     if (args == 0) return "point-at takes the name of an object";
@@ -253,6 +262,15 @@ void ScriptedInputSource::ApplyOne(const ScriptedInputEvent& event, const Scene&
         break;
       }
       state.MovePointer({screen.x, screen.y});
+      break;
+    }
+    case Kind::PointAtText: {
+      const std::optional<Vec2> at = locateText_ ? locateText_(scene, event.name) : std::nullopt;
+      if (!at) {
+        report("input.point-at-text.missing", "no text \"" + event.name + "\" is shown");
+        break;
+      }
+      state.MovePointer(*at);
       break;
     }
     case Kind::Down:

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "platform/input/scripted_input_event.h"
+#include "platform/math/vec2.h"
 
 namespace solar {
 
@@ -20,6 +24,8 @@ class Scene;
 //   FRAME move X Y                          pointer to pixel X, Y (origin bottom left)
 //   FRAME point-at NAME                     pointer onto the named object's centre, as the main
 //                                           camera sees it at that moment
+//   FRAME point-at-text TEXT                pointer onto the centre of the front-most shown
+//                                           interface text that reads TEXT
 //   FRAME down | FRAME up                   primary button
 //   FRAME wheel N                           N notches, positive forward
 //   FRAME key NAME down|up
@@ -33,6 +39,9 @@ class ScriptedInputSource {
     std::string message;
   };
   using ParseResult = std::variant<ScriptedInputSource, ParseError>;
+  // Where a text of the user interface shows (screen pixels), or none; the interface lives
+  // above this layer, so its host hands the lookup in.
+  using TextLocator = std::function<std::optional<Vec2>(const Scene&, std::string_view)>;
 
   static ParseResult Parse(std::string_view text, std::string_view fileName);
   static ParseResult Load(const std::string& path);
@@ -43,6 +52,8 @@ class ScriptedInputSource {
   void Apply(uint64_t frame, const Scene& scene, InputState& state, Diagnostics* diagnostics);
   // Makes the runtime read its input from this source, into Input::State(), every frame.
   static void Install(ScriptedInputSource source, Runtime& runtime);
+  // Without a locator, point-at-text lines are reported and skipped.
+  void SetTextLocator(TextLocator locator) { locateText_ = std::move(locator); }
 
   const std::vector<ScriptedInputEvent>& Events() const { return events_; }
 
@@ -53,6 +64,7 @@ class ScriptedInputSource {
   // In frame order; lines of one frame in file order.
   std::vector<ScriptedInputEvent> events_;
   size_t next_ = 0;
+  TextLocator locateText_;
 };
 
 }  // namespace solar

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
+#include <limits>
+#include <vector>
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -68,26 +69,94 @@ std::optional<float> Enter(const Ray& ray, const BoxCollider& box) {
   return EnterBox(origin, direction, low, high);
 }
 
-// Walks the scene in hierarchy order and keeps the nearest entry; an inactive object hides
-// its whole subtree, so it is not descended into.
+// Colliders that share a parent and are added one after another (the rocks of a field) are
+// tested as a group first: in the parent's space they all lie in a thick ring about its y
+// axis, and a ray that misses the ring misses every one of them. A group this small is
+// cheaper to test one by one.
+constexpr size_t kSmallestGroup = 32;
+
+// Reach of a collider from its local position, in its parent's units.
+float ReachInParent(const SphereCollider& sphere) {
+  const Transform& t = sphere.GetTransform();
+  const Vec3 scale = t.LocalScale();
+  const float size = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  return Scale(scale, sphere.center).Length() + sphere.radius * size;
+}
+float ReachInParent(const BoxCollider& box) {
+  const Transform& t = box.GetTransform();
+  const Vec3 scale = t.LocalScale();
+  const Vec3 a = Scale(scale, box.center - box.size * 0.5f);
+  const Vec3 b = Scale(scale, box.center + box.size * 0.5f);
+  return std::max(a.Length(), b.Length());
+}
+
+// A ring about the y axis: radii from the axis and heights along it, parent units.
+struct RingBound {
+  double innerRadius = std::numeric_limits<double>::infinity();
+  double outerRadius = 0.0;
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
+
+  void Add(Vec3 p, float reach) {
+    const double axial = std::sqrt(double(p.x) * p.x + double(p.z) * p.z);
+    innerRadius = std::min(innerRadius, std::max(axial - reach, 0.0));
+    outerRadius = std::max(outerRadius, axial + reach);
+    low = std::min(low, double(p.y) - reach);
+    high = std::max(high, double(p.y) + reach);
+  }
+
+  // Whether the ray from origin along direction (parent units, any length) meets the ring.
+  bool Meets(Vec3 origin, Vec3 direction) const {
+    // The stretch of the ray inside the slab between the heights.
+    double enter = 0.0;
+    double leave = std::numeric_limits<double>::max();
+    if (std::fabs(direction.y) < 1e-20) {
+      if (origin.y < low || origin.y > high) return false;
+    } else {
+      double t0 = (low - origin.y) / direction.y;
+      double t1 = (high - origin.y) / direction.y;
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
+    }
+    // Squared distance from the axis along the ray: a t^2 + b t + c, convex in t.
+    const double a = double(direction.x) * direction.x + double(direction.z) * direction.z;
+    const double b = 2.0 * (double(origin.x) * direction.x + double(origin.z) * direction.z);
+    const double c = double(origin.x) * origin.x + double(origin.z) * origin.z;
+    auto at = [&](double t) { return (a * t + b) * t + c; };
+    if (a == 0.0) {
+      // Parallel to the axis: the distance never changes.
+      return c <= outerRadius * outerRadius && c >= innerRadius * innerRadius;
+    }
+    const double nearest = std::clamp(-b / (2.0 * a), enter, leave);
+    const double least = at(nearest);
+    const double most = std::max(at(enter), leave >= std::numeric_limits<double>::max() / 2
+                                                ? std::numeric_limits<double>::infinity()
+                                                : at(leave));
+    return least <= outerRadius * outerRadius && most >= innerRadius * innerRadius;
+  }
+};
+
+// Keeps the nearest entry of the colliders it is shown.
 class NearestHit {
  public:
-  NearestHit(const Ray& unitRay, float maxDistance) : ray_(unitRay), maxDistance_(maxDistance) {}
+  NearestHit(const Scene& scene, const Ray& unitRay, float maxDistance)
+      : scene_(&scene), ray_(unitRay), maxDistance_(maxDistance) {}
 
-  void Visit(SceneObject& object) {
-    if (!object.ActiveSelf()) return;
-    for (const auto& component : object.Components()) {
-      // Exact types: far cheaper than a cast per component, and colliders are not derived from.
-      const std::type_info& type = typeid(*component);
-      if (type == typeid(SphereCollider)) {
-        const auto& sphere = static_cast<const SphereCollider&>(*component);
-        if (sphere.enabled && sphere.IsAlive()) Consider(*component, Enter(ray_, sphere));
-      } else if (type == typeid(BoxCollider)) {
-        const auto& box = static_cast<const BoxCollider&>(*component);
-        if (box.enabled && box.IsAlive()) Consider(*component, Enter(ray_, box));
+  template <class Collider>
+  void VisitAll(const std::vector<Collider*>& colliders) {
+    size_t i = 0;
+    while (i < colliders.size()) {
+      const Transform* parent = colliders[i]->GetTransform().Parent();
+      size_t end = i + 1;
+      while (end < colliders.size() && colliders[end]->GetTransform().Parent() == parent) ++end;
+      if (parent != nullptr && end - i >= kSmallestGroup && Misses(*parent, colliders, i, end)) {
+        i = end;
+        continue;
       }
+      for (; i < end; ++i) Visit(*colliders[i]);
     }
-    for (Transform* child : object.GetTransform().Children()) Visit(child->GetSceneObject());
   }
 
   std::optional<RaycastHit> Take() {
@@ -96,14 +165,47 @@ class NearestHit {
   }
 
  private:
-  void Consider(Component& collider, std::optional<float> distance) {
-    if (!distance || *distance > maxDistance_) return;
-    // Strictly nearer: of two at the same distance the first in hierarchy order stays.
-    if (nearest_ && *distance >= nearest_->distance) return;
-    nearest_ = RaycastHit{&collider, &collider.GetSceneObject(), nullptr, ray_.GetPoint(*distance),
-                          *distance};
+  template <class Collider>
+  bool Misses(const Transform& parent, const std::vector<Collider*>& colliders, size_t begin,
+              size_t end) const {
+    if (!parent.GetSceneObject().ActiveInHierarchy()) return true;
+    // A collider stays round in the world whatever the parent's scale; in the parent's space
+    // it then reaches further along the parent's shorter axes.
+    const Vec3 scale = parent.WorldScale();
+    const float shortest = std::min({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    const float longest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    if (!(shortest > 0.0f)) return false;
+    const float stretch = longest / shortest;
+    RingBound bound;
+    for (size_t i = begin; i < end; ++i) {
+      const Transform& t = colliders[i]->GetTransform();
+      bound.Add(t.LocalPosition(), ReachInParent(*colliders[i]) * stretch);
+    }
+    const Vec3 origin = parent.InverseTransformPoint(ray_.origin);
+    const Vec3 ahead = parent.InverseTransformPoint(ray_.origin + ray_.direction);
+    return !bound.Meets(origin, ahead - origin);
   }
 
+  template <class Collider>
+  void Visit(const Collider& collider) {
+    if (!collider.enabled || !collider.GetSceneObject().ActiveInHierarchy()) return;
+    Consider(collider, Enter(ray_, collider));
+  }
+
+  void Consider(const Component& collider, std::optional<float> distance) {
+    if (!distance || *distance > maxDistance_) return;
+    // Of two at the same distance the first in hierarchy order stays.
+    if (nearest_ && *distance > nearest_->distance) return;
+    SceneObject& object = collider.GetSceneObject();
+    if (nearest_ && *distance == nearest_->distance &&
+        !scene_->HierarchyBefore(object, *nearest_->object)) {
+      return;
+    }
+    nearest_ = RaycastHit{const_cast<Component*>(&collider), &object, nullptr,
+                          ray_.GetPoint(*distance), *distance};
+  }
+
+  const Scene* scene_;
   Ray ray_;
   float maxDistance_;
   std::optional<RaycastHit> nearest_;
@@ -114,8 +216,9 @@ class NearestHit {
 std::optional<RaycastHit> Physics::RayCast(const Scene& scene, const Ray& ray, float maxDistance) {
   const Ray unit{ray.origin, Normalize(ray.direction)};
   if (unit.direction.SqrLength() == 0.0f || !(maxDistance >= 0.0f)) return std::nullopt;
-  NearestHit search(unit, maxDistance);
-  for (SceneObject* root : scene.Roots()) search.Visit(*root);
+  NearestHit search(scene, unit, maxDistance);
+  search.VisitAll(scene.All<SphereCollider>());
+  search.VisitAll(scene.All<BoxCollider>());
   return search.Take();
 }
 

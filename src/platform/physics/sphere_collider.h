@@ -8,6 +8,9 @@ namespace solar {
 // A sphere that ray casts hit, in its object's local units (scaled with the object).
 class SphereCollider : public Component {
  public:
+  // The scene keeps a list of these for its per-frame passes.
+  static constexpr bool kTrackedByScene = true;
+
   bool enabled = true;
   Vec3 center;
   float radius = 0.5f;

@@ -60,13 +60,13 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 
 Camera* Camera::Main(const Scene& scene) {
   Camera* main = nullptr;
-  scene.ForEachObject([&main](SceneObject& object) {
-    if (main != nullptr || !object.ActiveInHierarchy()) return;
-    if (Camera* camera = object.GetComponent<Camera>();
-        camera && camera->enabled && camera->isMain) {
+  for (Camera* camera : scene.All<Camera>()) {
+    if (!camera->enabled || !camera->isMain || !camera->GetSceneObject().ActiveInHierarchy())
+      continue;
+    // Of several, the first in hierarchy order.
+    if (main == nullptr || scene.HierarchyBefore(camera->GetSceneObject(), main->GetSceneObject()))
       main = camera;
-    }
-  });
+  }
   return main;
 }
 

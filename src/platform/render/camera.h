@@ -19,6 +19,9 @@ class Scene;
 // origin at the bottom left.
 class Camera : public Component {
  public:
+  // The scene keeps a list of these for its per-frame passes.
+  static constexpr bool kTrackedByScene = true;
+
   enum class ClearMode { Skybox, SolidColor, DepthOnly, Nothing };
 
   bool enabled = true;

@@ -72,56 +72,43 @@ void DrawList::Build(const Scene& scene) {
   transparent_.clear();
   lights_.clear();
 
-  for (const SceneObject* root : scene.Roots()) Visit(*root);
+  for (Camera* camera : scene.All<Camera>()) {
+    if (camera->enabled && camera->GetSceneObject().ActiveInHierarchy()) cameras_.push_back(camera);
+  }
+  for (const MeshRenderer* renderer : scene.All<MeshRenderer>()) Add(*renderer);
 
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+  std::stable_sort(cameras_.begin(), cameras_.end(), [&scene](const Camera* a, const Camera* b) {
     const bool aTarget = a->targetTexture != nullptr;
     const bool bTarget = b->targetTexture != nullptr;
     if (aTarget != bTarget) return aTarget;
-    return a->depth < b->depth;
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return scene.HierarchyBefore(a->GetSceneObject(), b->GetSceneObject());
   });
   GatherInstances();
 }
 
-void DrawList::Visit(const SceneObject& object) {
-  if (!object.ActiveSelf()) return;
-  const MeshRenderer* renderer = nullptr;
-  const MeshHolder* holder = nullptr;
-  for (const auto& component : object.Components()) {
-    Component* c = component.get();
-    if (!c->IsAlive()) continue;
-    if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
-      if (renderer == nullptr) renderer = r;
-    } else if (auto* h = dynamic_cast<MeshHolder*>(c)) {
-      if (holder == nullptr) holder = h;
-    } else if (auto* camera = dynamic_cast<Camera*>(c)) {
-      if (camera->enabled) cameras_.push_back(camera);
-    }
+void DrawList::Add(const MeshRenderer& renderer) {
+  const SceneObject& object = renderer.GetSceneObject();
+  if (!renderer.enabled || !object.ActiveInHierarchy()) return;
+  const MeshHolder* holder = renderer.Holder();
+  if (holder == nullptr || !holder->mesh || holder->mesh->indices.empty()) return;
+  const Material* material = renderer.GetMaterial();
+  if (material == nullptr) material = &Material::Plain();
+  const Transform& transform = object.GetTransform();
+  const Mat4 model = Mat4::TRS(transform.Position(), transform.Rotation(), transform.WorldScale());
+  const Mesh& mesh = *holder->mesh;
+  if (IsTransparent(*material)) {
+    transparent_.push_back({&mesh, material, model, 0.0f});
+  } else {
+    AddOpaque(mesh, *material, model);
   }
-
-  if (renderer != nullptr && renderer->enabled && holder != nullptr && holder->mesh &&
-      !holder->mesh->indices.empty()) {
-    const Material* material = renderer->GetMaterial();
-    if (material == nullptr) material = &Material::Plain();
-    const Transform& transform = object.GetTransform();
-    const Mat4 model =
-        Mat4::TRS(transform.Position(), transform.Rotation(), transform.WorldScale());
-    const Mesh& mesh = *holder->mesh;
-    if (IsTransparent(*material)) {
-      transparent_.push_back({&mesh, material, model, 0.0f});
-    } else {
-      AddOpaque(mesh, *material, model);
-    }
-    if (IsEmissive(*material)) {
-      const float emission = material->GetFloat("_Emission", 1.0f);
-      const Color c = material->color;
-      lights_.push_back({transform.Position(),
-                         Color(c.r * emission, c.g * emission, c.b * emission, 1.0f),
-                         material->GetFloat("_LightRange", 0.0f), transform.Size() * 0.5f});
-    }
+  if (IsEmissive(*material)) {
+    const float emission = material->GetFloat("_Emission", 1.0f);
+    const Color c = material->color;
+    lights_.push_back({transform.Position(),
+                       Color(c.r * emission, c.g * emission, c.b * emission, 1.0f),
+                       material->GetFloat("_LightRange", 0.0f), transform.Size() * 0.5f});
   }
-
-  for (const Transform* child : object.GetTransform().Children()) Visit(child->GetSceneObject());
 }
 
 void DrawList::AddOpaque(const Mesh& mesh, const Material& material, const Mat4& model) {

@@ -14,6 +14,7 @@ namespace solar {
 class Camera;
 class Material;
 class Mesh;
+class MeshRenderer;
 class Scene;
 class SceneObject;
 
@@ -76,7 +77,7 @@ class DrawList {
     Mat4 model;
   };
 
-  void Visit(const SceneObject& object);
+  void Add(const MeshRenderer& renderer);
   void AddOpaque(const Mesh& mesh, const Material& material, const Mat4& model);
   void GatherInstances();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -21,10 +22,14 @@ class RenderTexture : public Texture {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   bool IsRenderTarget() const override { return true; }
+  // Expires when this render texture goes, so that whoever keeps GPU storage for it can tell,
+  // even when a new one takes its address.
+  std::weak_ptr<const void> Lifetime() const { return alive_; }
 
  private:
   int width_;
   int height_;
+  std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace solar

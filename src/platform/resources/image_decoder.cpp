@@ -13,6 +13,8 @@
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
+// Larger than any texture a GPU takes; a damaged header claiming more would ask for gigabytes.
+#define STBI_MAX_DIMENSIONS 16384
 #include <stb_image.h>
 
 namespace solar {
@@ -53,6 +55,29 @@ bool EndsComplete(std::span<const uint8_t> bytes) {
   return false;
 }
 
+// The JPEG decoder of the stb release we build with writes a Huffman table past its end when
+// the table's code counts add up to more than the 256 symbols it can hold (later releases
+// refuse such tables). Every table is checked here first, wherever a table marker stands.
+bool HuffmanTablesFit(std::span<const uint8_t> bytes) {
+  static constexpr uint8_t kJpegStart[] = {0xFF, 0xD8};
+  if (!StartsWith(bytes, kJpegStart)) return true;
+  constexpr size_t kCounts = 16;
+  constexpr size_t kMaxSymbols = 256;
+  for (size_t i = 0; i + 3 < bytes.size(); ++i) {
+    if (bytes[i] != 0xFF || bytes[i + 1] != 0xC4) continue;
+    const size_t length = static_cast<size_t>(bytes[i + 2]) << 8 | bytes[i + 3];
+    const size_t end = std::min(bytes.size(), i + 2 + length);
+    // Each table: its class and number, sixteen code counts, then that many symbols.
+    for (size_t table = i + 4; table + 1 + kCounts <= end;) {
+      size_t symbols = 0;
+      for (size_t k = 1; k <= kCounts; ++k) symbols += bytes[table + k];
+      if (symbols > kMaxSymbols) return false;
+      table += 1 + kCounts + symbols;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<ImageDecoder::Size> ImageDecoder::Probe(std::span<const uint8_t> bytes,
@@ -63,6 +88,7 @@ std::optional<ImageDecoder::Size> ImageDecoder::Probe(std::span<const uint8_t> b
   };
   if (bytes.empty()) return fail("empty file");
   if (bytes.size() > static_cast<size_t>(INT_MAX)) return fail("file too large");
+  if (!HuffmanTablesFit(bytes)) return fail("a Huffman table holds more than 256 codes");
   Size size;
   int channels = 0;
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &size.width,
@@ -80,6 +106,7 @@ std::optional<Image> ImageDecoder::Decode(std::span<const uint8_t> bytes, std::s
   };
   if (bytes.empty()) return fail("empty file");
   if (bytes.size() > static_cast<size_t>(INT_MAX)) return fail("file too large");
+  if (!HuffmanTablesFit(bytes)) return fail("a Huffman table holds more than 256 codes");
 
   int width = 0;
   int height = 0;

@@ -29,6 +29,10 @@ class Mesh {
   // xyz the tangent along +u, w the handedness (+1 or -1) of the bitangent.
   std::vector<std::array<float, 4>> tangents;
   std::vector<uint32_t> indices;
+  // The next member of the mesh's family with fewer triangles ("Name-Hi" -> "-Mi" -> "-Lo"),
+  // linked by the resource store; null for the coarsest and for meshes of no family. A
+  // renderer may draw it in place of this one where the difference is too small to see.
+  const Mesh* coarser = nullptr;
 
   size_t VertexCount() const { return positions.size(); }
   size_t TriangleCount() const { return indices.size() / 3; }

@@ -96,6 +96,14 @@ PrefabRegistry& Registry() {
 
 }  // namespace
 
+bool ResourceStore::IsStore(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const char* kind : {"Texture", "Mesh", "Material", "Font"}) {
+    if (std::filesystem::is_directory(folder / kind, error)) return true;
+  }
+  return std::filesystem::is_regular_file(folder / "SolarSystemData.txt", error);
+}
+
 ResourceStore::ResourceStore(std::filesystem::path root) : root_(std::move(root)) {}
 
 void ResourceStore::OverrideText(std::string_view resourcePath, std::filesystem::path filePath) {
@@ -227,7 +235,47 @@ const std::vector<const T*>& ResourceStore::LoadCatalogue(Kind<T>& kind, std::st
       kind.byName.emplace(std::move(name), asset);
   }
   for (const auto& [name, asset] : kind.byName) kind.list.push_back(asset);
+  if constexpr (std::is_same_v<T, Mesh> || std::is_same_v<T, Texture>) LinkFamilies(kind);
   return kind.list;
+}
+
+namespace {
+
+size_t SizeOf(const Mesh& mesh) {
+  return mesh.TriangleCount();
+}
+size_t SizeOf(const Texture& texture) {
+  return static_cast<size_t>(texture.Width()) * static_cast<size_t>(texture.Height());
+}
+void Link(Mesh& mesh, const Mesh* coarser) {
+  mesh.coarser = coarser;
+}
+void Link(Texture& texture, const Texture* coarser) {
+  texture.SetCoarser(coarser);
+}
+
+}  // namespace
+
+template <class T>
+void ResourceStore::LinkFamilies(Kind<T>& kind) {
+  auto find = [&kind](const std::string& name) -> const T* {
+    auto found = kind.byName.find(name);
+    return found == kind.byName.end() ? nullptr : found->second;
+  };
+  for (const auto& [name, asset] : kind.byName) {
+    const T* coarser = nullptr;
+    if (name.ends_with("-Hi")) {
+      const std::string base = name.substr(0, name.size() - 3);
+      coarser = find(base + "-Mi");
+      if (coarser == nullptr) coarser = find(base + "-Lo");
+    } else if (name.ends_with("-Mi")) {
+      coarser = find(name.substr(0, name.size() - 3) + "-Lo");
+    } else if (!name.ends_with("-Lo")) {
+      coarser = find(name + "-Lo");
+    }
+    if (coarser != nullptr && SizeOf(*coarser) < SizeOf(*asset))
+      Link(const_cast<T&>(*asset), coarser);
+  }
 }
 
 template <class T>

@@ -26,6 +26,10 @@ class ResourceStore {
 
   const std::filesystem::path& Root() const { return root_; }
 
+  // Whether the folder holds anything a store holds (a Texture, Mesh, Material or Font folder,
+  // the system description), so that a wrong folder is told apart from a store with gaps.
+  static bool IsStore(const std::filesystem::path& folder);
+
   // Serves the file at filePath (anywhere on disk) as the text resource resourcePath.
   void OverrideText(std::string_view resourcePath, std::filesystem::path filePath);
 
@@ -82,6 +86,10 @@ class ResourceStore {
 
   template <class T>
   const std::vector<const T*>& LoadCatalogue(Kind<T>& kind, std::string_view folder);
+  // Links each "Name-Hi" to "Name-Mi", each "-Mi" to "-Lo" (a missing middle is skipped), and
+  // a plain "Name" to "Name-Lo", wherever the coarser member is smaller.
+  template <class T>
+  static void LinkFamilies(Kind<T>& kind);
   template <class T>
   const T* LoadSingle(Kind<T>& kind, std::string_view path);
   template <class T>

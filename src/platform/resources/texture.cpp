@@ -7,9 +7,16 @@ const Image& Texture::Pixels() const {
     image_ = decoder_().value_or(Image{});
     // A damaged file is tried once; it then draws as if it had no pixels.
     decoded_ = true;
+    decodes_ = !image_.Empty();
     if (image_.Empty()) decoder_ = nullptr;
   }
   return image_;
+}
+
+bool Texture::Decodes() const {
+  if (IsRenderTarget()) return true;
+  if (!decodes_) Pixels();
+  return decodes_.value_or(false);
 }
 
 void Texture::ReleasePixels() const {

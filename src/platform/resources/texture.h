@@ -26,7 +26,8 @@ class Texture {
         width_(image.width),
         height_(image.height),
         image_(std::move(image)),
-        decoded_(true) {}
+        decoded_(true),
+        decodes_(!image_.Empty()) {}
   Texture(std::string name, int width, int height, Decoder decoder)
       : name_(std::move(name)), width_(width), height_(height), decoder_(std::move(decoder)) {}
   virtual ~Texture() = default;
@@ -39,8 +40,17 @@ class Texture {
   // The CPU pixels, decoded on first use; empty for a render texture, whose pixels live on the
   // GPU, and for a file whose pixels turned out not to decode.
   const Image& Pixels() const;
+  // Whether the pixels decode (tried at once when they have not been yet); a render texture
+  // always counts as drawable.
+  bool Decodes() const;
   // Frees the CPU pixels of a texture that can decode them again.
   void ReleasePixels() const;
+
+  // The next smaller member of the texture's family ("Name-Hi" -> "-Mi" -> "-Lo"), linked by
+  // the resource store; null for the smallest and for textures of no family. A renderer may
+  // upload it in place of this one where the screen cannot show more.
+  const Texture* Coarser() const { return coarser_; }
+  void SetCoarser(const Texture* coarser) { coarser_ = coarser; }
 
   // A render texture is drawn into by a camera rather than loaded.
   virtual bool IsRenderTarget() const { return false; }
@@ -52,6 +62,9 @@ class Texture {
   mutable Decoder decoder_;
   mutable Image image_;
   mutable bool decoded_ = false;
+  // Known once the first decode was tried; kept when the pixels are let go.
+  mutable std::optional<bool> decodes_;
+  const Texture* coarser_ = nullptr;
 };
 
 }  // namespace solar

@@ -10,6 +10,9 @@ namespace solar {
 // them so that the interface reads alike on a phone and on a large desktop screen.
 class Canvas : public Component {
  public:
+  // The scene keeps a list of these for its per-frame passes.
+  static constexpr bool kTrackedByScene = true;
+
   // The screen size the layout was made for.
   float referenceWidth = 1280.0f;
   float referenceHeight = 720.0f;

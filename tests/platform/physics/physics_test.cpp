@@ -6,7 +6,9 @@
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -227,6 +229,83 @@ TEST(RayCastOrderTest, TwoAtTheSameDistanceGiveTheFirstInHierarchyOrder) {
   const std::optional<RaycastHit> hit = Physics::RayCast(scene, kAlongZ);
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->object, &first);
+}
+
+// A field of rocks under a moved, turned and scaled parent: rays that miss the field's ring
+// skip it whole, so every ray must still find what testing each rock on its own finds.
+TEST(RayCastFieldTest, SkippingAFieldByItsBoundsFindsWhatTestingEachRockFinds) {
+  testing::TempDir dir;
+  ResourceStore store(dir.Path());
+  Runtime runtime(store);
+  Scene& scene = runtime.GetScene();
+  std::mt19937 random(7);
+  auto uniform = [&random](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  SceneObject& field = scene.CreateObject("Field");
+  field.GetTransform().SetPosition({5, -3, 8});
+  field.GetTransform().SetRotation(Quat::Euler({20, 35, -10}));
+  field.GetTransform().SetLocalScale({2, 2, 2});
+  struct Rock {
+    Vec3 centre;
+    float radius;
+    SceneObject* object;
+  };
+  std::vector<Rock> rocks;
+  for (int i = 0; i < 200; ++i) {
+    const float angle = uniform(0.0f, 6.2831853f);
+    const float along = 20.0f + uniform(-2.0f, 2.0f);
+    const Vec3 local{along * std::cos(angle), uniform(-1.5f, 1.5f), along * std::sin(angle)};
+    SceneObject& rock = Sphere(scene, "Rock" + std::to_string(i), {}, 0.5f, &field);
+    rock.GetTransform().SetLocalPosition(local);
+    rock.GetTransform().SetLocalScale(Vec3(1, 1, 1) * uniform(0.5f, 1.5f));
+    const Transform& t = rock.GetTransform();
+    rocks.push_back({t.Position(), 0.5f * t.WorldScale().MaxComponent(), &rock});
+  }
+  Sphere(scene, "Sun", {5, -3, 8}, 3.0f);
+
+  int hits = 0;
+  for (int i = 0; i < 2000; ++i) {
+    // From near the field (inside its ring too) and from far away, in every direction.
+    const Vec3 origin = Vec3(5, -3, 8) + Vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)) *
+                                             (i % 2 == 0 ? 30.0f : 120.0f);
+    Vec3 toward = Vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1));
+    if (i % 3 == 0) toward = rocks[i % rocks.size()].centre - origin;
+    const Ray ray{origin, toward};
+    const std::optional<RaycastHit> hit = Physics::RayCast(scene, ray);
+
+    const Ray unit{origin, toward.Normalized()};
+    float nearest = kInfinity;
+    for (const Rock& rock : rocks) {
+      const Vec3 to = rock.centre - unit.origin;
+      const float along = Dot(to, unit.direction);
+      const float miss = to.SqrLength() - along * along;
+      if (to.SqrLength() <= rock.radius * rock.radius) {
+        nearest = 0.0f;
+      } else if (along >= 0.0f && miss <= rock.radius * rock.radius) {
+        nearest = std::min(nearest, along - std::sqrt(rock.radius * rock.radius - miss));
+      }
+    }
+    const Vec3 sun = Vec3(5, -3, 8) - unit.origin;
+    const float sunAlong = Dot(sun, unit.direction);
+    const float sunMiss = sun.SqrLength() - sunAlong * sunAlong;
+    if (sun.SqrLength() <= 9.0f) {
+      nearest = 0.0f;
+    } else if (sunAlong >= 0.0f && sunMiss <= 9.0f) {
+      nearest = std::min(nearest, sunAlong - std::sqrt(9.0f - sunMiss));
+    }
+
+    if (nearest == kInfinity) {
+      EXPECT_FALSE(hit.has_value()) << "ray " << i;
+    } else {
+      ASSERT_TRUE(hit.has_value()) << "ray " << i;
+      EXPECT_NEAR(hit->distance, nearest, 1e-3f) << "ray " << i;
+      ++hits;
+    }
+  }
+  // Both kinds of ray were tried.
+  EXPECT_GT(hits, 400);
+  EXPECT_LT(hits, 1900);
 }
 
 }  // namespace

@@ -260,6 +260,112 @@ TEST_F(GlesBackendTest, ARenderTextureOfOneBodyIsNotEmpty) {
   KeepFrameOnFailure();
 }
 
+// Sum of |a - b| over the channels of every pixel of a square, and the number of pixels.
+struct Difference {
+  double total = 0.0;
+  int pixels = 0;
+  int largest = 0;
+  double Mean() const { return pixels > 0 ? total / (pixels * 3.0) : 0.0; }
+};
+
+Difference Compare(const Image& a, const Image& b, int cx, int cy, int half) {
+  Difference d;
+  for (int y = std::max(cy - half, 0); y <= std::min(cy + half, kHeight - 1); ++y) {
+    for (int x = std::max(cx - half, 0); x <= std::min(cx + half, kWidth - 1); ++x) {
+      const size_t at = (static_cast<size_t>(y) * kWidth + x) * 4;
+      for (int c = 0; c < 3; ++c) {
+        const int step = std::abs(int(a.rgba[at + c]) - int(b.rgba[at + c]));
+        d.total += step;
+        d.largest = std::max(d.largest, step);
+      }
+      ++d.pixels;
+    }
+  }
+  return d;
+}
+
+double Brightness(const Image& image, int cx, int cy, int half) {
+  double sum = 0.0;
+  for (int y = std::max(cy - half, 0); y <= std::min(cy + half, kHeight - 1); ++y) {
+    for (int x = std::max(cx - half, 0); x <= std::min(cx + half, kWidth - 1); ++x) {
+      const size_t at = (static_cast<size_t>(y) * kWidth + x) * 4;
+      sum += image.rgba[at] + image.rgba[at + 1] + image.rgba[at + 2];
+    }
+  }
+  return sum;
+}
+
+// The brightness-weighted centre of a square, pixels.
+std::pair<double, double> Centroid(const Image& image, int cx, int cy, int half) {
+  double sum = 0.0, x = 0.0, y = 0.0;
+  for (int py = std::max(cy - half, 0); py <= std::min(cy + half, kHeight - 1); ++py) {
+    for (int px = std::max(cx - half, 0); px <= std::min(cx + half, kWidth - 1); ++px) {
+      const size_t at = (static_cast<size_t>(py) * kWidth + px) * 4;
+      const double light = image.rgba[at] + image.rgba[at + 1] + image.rgba[at + 2];
+      sum += light;
+      x += light * px;
+      y += light * py;
+    }
+  }
+  return sum > 0.0 ? std::pair{x / sum, y / sum} : std::pair{double(cx), double(cy)};
+}
+
+// A far sphere drawn with the coarse member of its family and a rock drawn as a point look
+// like the full-detail picture. The sphere: over its square, the mean difference per channel
+// stays under 2 of 255 and no pixel differs by more than 64 (an edge pixel of the outline).
+// The rock, a few pixels across either way: its point gives off the rock's light within a
+// quarter, centred within a pixel of where the rock's light is.
+TEST_F(GlesBackendTest, CoarseLevelsAndPointsLookLikeFullDetail) {
+  Camera& camera = AddCamera({0, 0, -40}, {0, 0, 0}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  AddBody(testing::MakeSphere(), Star(), {-300, 0, -200}, 4.0f);
+  auto fine = testing::MakeSphere(128, 64);
+  fine->SetName("Sphere-Hi");
+  auto coarse = testing::MakeSphere(24, 12);
+  coarse->SetName("Sphere-Lo");
+  fine->coarser = coarse.get();
+  auto rockFine = testing::MakeSphere(32, 16);
+  rockFine->SetName("Rock-Hi");
+  const Material grey = MakeMaterial("lit", Color(0.8f, 0.75f, 0.7f));
+  // About 12 and 1.5 pixels in radius.
+  const Vec3 spherePlace{-6.0f, 0.0f, 0.0f};
+  const Vec3 rockPlace{8.0f, 0.0f, 0.0f};
+  AddBody(fine, grey, spherePlace, 5.0f);
+  AddBody(rockFine, grey, rockPlace, 0.62f);
+  const Vec3 sphereScreen = camera.WorldToScreenPoint(spherePlace);
+  const Vec3 rockScreen = camera.WorldToScreenPoint(rockPlace);
+  const int sx = static_cast<int>(sphereScreen.x), sy = static_cast<int>(sphereScreen.y);
+  const int rx = static_cast<int>(rockScreen.x), ry = static_cast<int>(rockScreen.y);
+  ASSERT_GT(ProjectedRadius(5.0f, 40.0f), 8.0f);
+  ASSERT_LT(ProjectedRadius(0.62f, 40.0f), Gles3Backend::kRockPointPixelRadius);
+
+  backend_->SetFullDetail(true);
+  Render();
+  const Image full = frame_;
+  const uint64_t fullTriangles = backend_->LastFrameStats().triangles;
+  backend_->SetFullDetail(false);
+  Render();
+  const uint64_t screenTriangles = backend_->LastFrameStats().triangles;
+
+  EXPECT_EQ(fullTriangles, fine->TriangleCount() + rockFine->TriangleCount());
+  EXPECT_EQ(screenTriangles, coarse->TriangleCount()) << "the coarse sphere, and a point";
+  ASSERT_GT(At(sx, sy).Max(), 40) << "the sphere is lit";
+  const Difference sphere = Compare(full, frame_, sx, sy, 16);
+  EXPECT_LT(sphere.Mean(), 2.0) << "sphere";
+  EXPECT_LE(sphere.largest, 64) << "sphere";
+  const auto [fullX, fullY] = Centroid(full, rx, ry, 4);
+  const auto [pointX, pointY] = Centroid(frame_, rx, ry, 4);
+  EXPECT_NEAR(pointX, fullX, 1.0) << "rock";
+  EXPECT_NEAR(pointY, fullY, 1.0) << "rock";
+  const double rockLight = Brightness(full, rx, ry, 4);
+  ASSERT_GT(rockLight, 0.0) << "the rock shows at full detail";
+  EXPECT_NEAR(Brightness(frame_, rx, ry, 4) / rockLight, 1.0, 0.25) << "rock's light";
+  if (HasFailure()) {
+    std::swap(frame_, const_cast<Image&>(full));
+    KeepFrameOnFailure();
+  }
+}
+
 TEST_F(GlesBackendTest, ManyEqualRenderersDrawInOneCallAtTheirOwnPlaces) {
   Camera& camera = AddCamera({0, 0, -30}, {0, 0, 0}, Camera::ClearMode::SolidColor);
   AddBody(testing::MakeSphere(), Star(), {0, 0, -80}, 0.5f);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/resources/texture.h"
+
 namespace solar {
 namespace {
 
@@ -49,6 +51,36 @@ const FitCase kFitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextureFitTest, ::testing::ValuesIn(kFitCases),
+                         [](const auto& row) { return row.param.name; });
+
+struct MemberCase {
+  std::string name;
+  int texels;
+  const char* member;
+};
+
+class TextureMemberTest : public ::testing::TestWithParam<MemberCase> {};
+
+// The smallest member that still has the texels the draw can show, never more than the
+// texture a body is dressed with.
+TEST_P(TextureMemberTest, TakesTheSmallestMemberWideEnough) {
+  const Texture lo("Earth-Lo", Checker(256, 128));
+  Texture hi("Earth-Hi", Checker(2048, 1024));
+  Texture midway("Earth-Mi", Checker(1024, 512));
+  midway.SetCoarser(&lo);
+  hi.SetCoarser(&midway);
+  EXPECT_EQ(GpuTextureCache::MemberFor(hi, GetParam().texels).Name(), GetParam().member);
+}
+
+const MemberCase kMemberCases[] = {
+    {"PointTakesTheSmallest", 0, "Earth-Lo"},
+    {"SmallDiscTakesTheSmallest", 256, "Earth-Lo"},
+    {"JustOverTakesTheMiddle", 257, "Earth-Mi"},
+    {"LargeDiscTakesTheDressedOne", 1025, "Earth-Hi"},
+    {"NoMoreThanTheDressedOne", GpuTextureCache::kAnySize, "Earth-Hi"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextureMemberTest, ::testing::ValuesIn(kMemberCases),
                          [](const auto& row) { return row.param.name; });
 
 }  // namespace

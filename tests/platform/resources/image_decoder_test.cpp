@@ -114,11 +114,33 @@ std::vector<uint8_t> Text(const std::string& text) {
   return {text.begin(), text.end()};
 }
 
+std::vector<uint8_t> FuzzCorpusBytes(const std::string& name) {
+  const std::string text =
+      testing::ReadFile(std::string(SOLAR_TEST_DATA_DIR) + "/../fuzz/corpus/image/" + name);
+  return {text.begin(), text.end()};
+}
+
+// A whole PNG whose header claims a picture of width x height and holds no pixels.
+std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
+  auto bigEndian = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" +
+                          bigEndian(width) + bigEndian(height) + std::string("\x08\x06\0\0\0", 5) +
+                          bigEndian(0) + bigEndian(0) + "IEND" + bigEndian(0xAE426082);
+  return {png.begin(), png.end()};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ImageDecoderBrokenTest,
     ::testing::Values(BrokenCase{"Empty", {}}, BrokenCase{"Text", Text("not a picture at all")},
                       BrokenCase{"TruncatedPng", FixtureBytes("Broken.png")},
-                      BrokenCase{"TruncatedJpeg", FixtureBytes("BrokenJpeg.jpg")}),
+                      BrokenCase{"TruncatedJpeg", FixtureBytes("BrokenJpeg.jpg")},
+                      // Found by fuzzing: the decoder wrote past the end of its table.
+                      BrokenCase{"JpegHuffmanTableOfTooManyCodes",
+                                 FuzzCorpusBytes("crash_jpeg_huffman_table_of_too_many_codes.jpg")},
+                      BrokenCase{"PngLargerThanAnyTexture", PngClaiming(20000, 20000)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

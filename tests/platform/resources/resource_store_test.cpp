@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -503,6 +505,46 @@ TEST_F(PrefabRegistryTest, FirstRegistrationStaysAndUnregisterTakesItOut) {
   ResourceStore::RegisterPrefab(
       "TestPrefabZeta", [](Scene& scene) -> SceneObject& { return scene.CreateObject("Z"); });
   EXPECT_EQ(TestNames(store_), (std::vector<std::string>{"TestPrefabZeta"}));
+}
+
+// An OBJ fan of n triangles round the origin.
+std::string Fan(int triangles) {
+  std::string obj;
+  for (int i = 0; i <= triangles; ++i) {
+    obj +=
+        "v " + std::to_string(std::cos(i * 0.1)) + " " + std::to_string(std::sin(i * 0.1)) + " 0\n";
+  }
+  obj += "v 0 0 0\n";
+  for (int i = 1; i <= triangles; ++i) {
+    obj += "f " + std::to_string(triangles + 2) + " " + std::to_string(i) + " " +
+           std::to_string(i + 1) + "\n";
+  }
+  return obj;
+}
+
+// Each mesh names the member a draw may take in its place.
+TEST_F(ResourceStoreTest, LinksEachMeshToTheNextCoarserOfItsFamily) {
+  WriteResource("Mesh/Ball-Hi.obj", Fan(40));
+  WriteResource("Mesh/Ball-Mi.obj", Fan(20));
+  WriteResource("Mesh/Ball-Lo.obj", Fan(5));
+  WriteResource("Mesh/Ball.obj", Fan(20));
+  WriteResource("Mesh/Rock-Hi.obj", Fan(30));  // no middle member
+  WriteResource("Mesh/Rock-Lo.obj", Fan(3));
+  WriteResource("Mesh/Odd-Hi.obj", Fan(4));  // its "coarser" member is finer
+  WriteResource("Mesh/Odd-Mi.obj", Fan(9));
+  WriteResource("Mesh/Lone.obj", Fan(4));
+  std::map<std::string, const Mesh*> byName;
+  for (const Mesh* mesh : store_.Meshes()) byName[mesh->Name()] = mesh;
+  ASSERT_EQ(byName.size(), 9u);
+
+  const std::pair<const char*, const char*> links[] = {
+      {"Ball-Hi", "Ball-Mi"}, {"Ball-Mi", "Ball-Lo"}, {"Ball-Lo", nullptr},
+      {"Ball", "Ball-Lo"},    {"Rock-Hi", "Rock-Lo"}, {"Rock-Lo", nullptr},
+      {"Odd-Hi", nullptr},    {"Odd-Mi", nullptr},    {"Lone", nullptr},
+  };
+  for (const auto& [name, coarser] : links) {
+    EXPECT_EQ(byName[name]->coarser, coarser != nullptr ? byName[coarser] : nullptr) << name;
+  }
 }
 
 }  // namespace

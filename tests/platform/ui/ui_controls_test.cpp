@@ -56,6 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"ReleasedOffTheButton", "1 move 150 120\n2 down\n3 move 400 400\n4 up\n", 0},
         ClickCase{"PressedElsewhere", "1 move 400 400\n2 down\n3 move 150 120\n4 up\n", 0},
         ClickCase{"TwoClicks", "1 move 150 120\n2 down\n3 up\n4 down\n5 up\n", 2},
+        // Frames slower than the clicks: every press and release still counts.
+        ClickCase{"NextPressInTheFrameOfTheRelease", "1 move 150 120\n2 down\n3 up\n3 down\n4 up\n",
+                  2},
+        ClickCase{"TwoClicksInOneFrame", "1 move 150 120\n2 down\n2 up\n2 down\n2 up\n", 2},
+        ClickCase{"FingerTapInOneFrame", "1 touch 0 began 150 120\n1 touch 0 ended 150 120\n", 1},
         ClickCase{"FingerTap", "1 touch 0 began 150 120\n2 touch 0 ended 150 120\n", 1},
         ClickCase{"FingerLiftedOffTheButton",
                   "1 touch 0 began 150 120\n2 touch 0 moved 400 400\n3 touch 0 ended 400 400\n", 0},

@@ -10,6 +10,7 @@
 
 #include "image_file.h"
 #include "normal_map.h"
+#include "showcase_pictures.h"
 #include "star_catalogue.h"
 #include "support/temp_dir.h"
 
@@ -178,6 +179,25 @@ TEST_F(BakedSystem, WritesAnEmptyStarFileWithoutTheCatalogue) {
   EXPECT_EQ(stars[0], '#');
 }
 
+TEST_F(BakedSystem, DrawsAPortraitOfEachPlanetWithAMapAndLeavesOutTheOthers) {
+  for (const char* planet : {"Mercury", "Earth"}) {
+    const auto portrait = ImageFile::Load(Texture(std::string("Portrait-") + planet + ".png"));
+    ASSERT_TRUE(portrait.has_value()) << planet;
+    ASSERT_EQ(portrait->Channels(), 4) << planet;
+    EXPECT_EQ(portrait->At(0, 0, 3), 0.0f) << planet << ": the corner is not transparent";
+    const int middle = portrait->Width() / 2;
+    EXPECT_EQ(portrait->At(middle, middle, 3), 1.0f) << planet;
+  }
+  // The tiny system has Saturn's rings but no Saturn to draw.
+  EXPECT_FALSE(fs::exists(Texture("Portrait-Saturn.png")));
+  bool saidSo = false;
+  for (const auto& line : Log())
+    saidSo = saidSo || line.find("Portrait-Saturn") != std::string::npos;
+  EXPECT_TRUE(saidSo) << "no line says that Saturn's portrait was left out";
+  EXPECT_TRUE(fs::exists(Texture("JoystickPad.png")));
+  EXPECT_NE(Bytes(Texture("CREDITS.md")).find("| Portrait-Earth |"), std::string::npos);
+}
+
 TEST_F(BakedSystem, SecondBakeWritesTheSameBytes) {
   testing::TempDir dir;
   TextureBaker::Options options;
@@ -187,6 +207,8 @@ TEST_F(BakedSystem, SecondBakeWritesTheSameBytes) {
   options.cache = fs::path(SOLAR_TINY_BAKE) / "cache";
   options.allowFetch = false;
   ASSERT_TRUE(TextureBaker(options).Run([](const std::string&) {}));
+  // What the baker's main adds after the textures.
+  ASSERT_TRUE(ShowcasePictures::Bake(dir.Path(), [](const std::string&) {}));
   int compared = 0;
   for (const auto& entry : fs::recursive_directory_iterator(Out())) {
     if (!entry.is_regular_file()) continue;

@@ -1,6 +1,7 @@
 #include "platform/render/gles3/gles3_backend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -33,6 +34,8 @@ constexpr size_t kFloatsPerDot = 8;
 // Brightness of a dot seen from its night side, as a part of its daylight: a small planet
 // between the viewer and the star still shows.
 constexpr float kDotNightFloor = 0.3f;
+// Mean of the cosine of the light's angle over a sphere's disc seen from the light.
+constexpr float kLitDiscMean = 2.0f / 3.0f;
 // Pulls transparent surfaces a few depth steps towards the viewer, so that a cloud layer a
 // hair above its planet wins over the ground where the depth buffer cannot tell them apart.
 constexpr float kTransparentDepthSlope = -1.0f;
@@ -112,6 +115,7 @@ void Gles3Backend::RenderFrame(Scene& scene) {
   stats_ = {};
   if (!ready_) return;
   if (!skyLoaded_) LoadSky();
+  textures_->BeginFrame();
   drawList_.Build(scene);
 
   // Whatever no camera covers stays black rather than last frame's picture.
@@ -165,7 +169,7 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
                   transform.Position(), &camera};
   drawList_.SortTransparent(pass.eye);
   const uint32_t firstTransparent = UploadInstances(pass);
-  FindRingShadows(pass);
+  FindRingShadows(firstTransparent);
   DrawOpaque(pass);
   DrawDots(pass);
   if (!sky) DrawHalos(pass);
@@ -235,92 +239,151 @@ void Gles3Backend::AddDot(const Pass& pass, const Material& material, Vec3 centr
                   {centre.x, centre.y, centre.z, light.x, light.y, light.z, diameter, coverage});
 }
 
+void Gles3Backend::FamilyOf(const Mesh& mesh) {
+  family_.clear();
+  // A longer chain can only be a loop of links; four levels are more than any family has.
+  constexpr size_t kMaxMembers = 4;
+  for (const Mesh* member = &mesh; member != nullptr && family_.size() < kMaxMembers;
+       member = fullDetail_ ? nullptr : member->coarser) {
+    const GpuMeshCache::GpuMesh& gpu = meshes_.Get(*member);
+    family_.push_back({member, gpu.radius > 0.0f ? gpu.edge / gpu.radius : 0.0f});
+  }
+}
+
+size_t Gles3Backend::LevelFor(float pixels) const {
+  size_t level = 0;
+  while (level + 1 < family_.size() &&
+         family_[level + 1].edgePerRadius * pixels <= kMaxEdgePixels) {
+    ++level;
+  }
+  return level;
+}
+
+int Gles3Backend::TexelsFor(float pixels) const {
+  if (fullDetail_ || !std::isfinite(pixels)) return GpuTextureCache::kAnySize;
+  return static_cast<int>(std::min(std::ceil(pixels * kTexelsPerPixelRadius), 1e6f));
+}
+
 uint32_t Gles3Backend::UploadInstances(const Pass& pass) {
   const auto& opaque = drawList_.InstanceMatrices();
   const auto& transparent = drawList_.TransparentDraws();
   instanceData_.resize((opaque.size() + transparent.size()) * kFloatsPerInstance);
-  float* const begin = instanceData_.data();
-  float* out = begin;
-  auto put = [&out, &pass](const Mat4& model) {
-    std::copy(std::begin(model.m), std::end(model.m), out);
-    out[12] -= pass.eye.x;
-    out[13] -= pass.eye.y;
-    out[14] -= pass.eye.z;
-    out += kFloatsPerInstance;
-  };
-  auto written = [&out, begin] {
-    return static_cast<uint32_t>(static_cast<size_t>(out - begin) / kFloatsPerInstance);
-  };
-
-  auto dotsWritten = [this] { return static_cast<uint32_t>(dotData_.size() / kFloatsPerDot); };
   // Points keep their size on a high-density screen.
   const float dotScale =
       pass.camera->targetTexture != nullptr ? 1.0f : std::max(Screen::DpiScale(), 1.0f);
 
-  const auto& batches = drawList_.OpaqueBatches();
-  visible_.assign(batches.size(), {});
-  dots_.assign(batches.size(), {});
+  opaqueDraws_.clear();
+  dotDraws_.clear();
   dotData_.clear();
-  for (size_t b = 0; b < batches.size(); ++b) {
-    const DrawList::Batch& batch = batches[b];
-    const float meshRadius = meshes_.Get(*batch.mesh).radius;
-    const bool sphere = IsSphere(*batch.mesh);
-    visible_[b].first = written();
-    dots_[b].first = dotsWritten();
-    for (uint32_t i = 0; i < batch.instanceCount; ++i) {
-      const Mat4& model = opaque[batch.firstInstance + i];
-      const Vec3 centre = Vec3(model.m[12], model.m[13], model.m[14]) - pass.eye;
-      const float radius = meshRadius * ScaleOf(model);
-      if (OutsideView(pass, centre, radius)) continue;
-      const float pixels = PixelRadius(pass, centre, radius);
-      if (sphere && pixels < kDotPixelRadius) {
-        // Grows from the smallest dot to the sphere's own size where the sphere takes over.
-        const float diameter =
-            kMinDotDiameter + (2.0f * kDotPixelRadius - kMinDotDiameter) * pixels / kDotPixelRadius;
-        AddDot(pass, *batch.material, centre, diameter * dotScale, 1.0f);
-      } else if (!sphere && pixels < kSmallestPixelRadius) {
-        continue;
-      } else if (!sphere && pixels < kPointPixelRadius) {
-        AddDot(pass, *batch.material, centre, dotScale,
-               std::numbers::pi_v<float> * pixels * pixels);
-      } else {
-        put(model);
-      }
-    }
-    visible_[b].count = written() - visible_[b].first;
-    dots_[b].count = dotsWritten() - dots_[b].first;
-  }
-  const uint32_t firstTransparent = written();
+  for (const DrawList::Batch& batch : drawList_.OpaqueBatches()) UploadBatch(pass, batch, dotScale);
+
+  uint32_t written = 0;
+  for (const OpaqueDraw& draw : opaqueDraws_) written = draw.first + draw.count;
+  const uint32_t firstTransparent = written;
+  float* out = instanceData_.data() + written * kFloatsPerInstance;
   visibleTransparent_.clear();
   for (uint32_t i = 0; i < transparent.size(); ++i) {
     const DrawList::TransparentDraw& draw = transparent[i];
     const Vec3 centre = Vec3(draw.model.m[12], draw.model.m[13], draw.model.m[14]) - pass.eye;
     const float radius = meshes_.Get(*draw.mesh).radius * ScaleOf(draw.model);
     // Rings and cloud layers of a body drawn as a dot would only smudge the dot.
-    if (OutsideView(pass, centre, radius) || PixelRadius(pass, centre, radius) < kDotPixelRadius)
-      continue;
-    visibleTransparent_.push_back(i);
-    put(draw.model);
+    if (OutsideView(pass, centre, radius)) continue;
+    const float pixels = PixelRadius(pass, centre, radius);
+    if (pixels < kDotPixelRadius) continue;
+    FamilyOf(*draw.mesh);
+    visibleTransparent_.push_back({i, family_[LevelFor(pixels)].mesh, pixels});
+    std::copy(std::begin(draw.model.m), std::end(draw.model.m), out);
+    out[12] = centre.x;
+    out[13] = centre.y;
+    out[14] = centre.z;
+    out += kFloatsPerInstance;
   }
   glBindBuffer(GL_ARRAY_BUFFER, dotBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dotData_.size() * sizeof(float)),
                dotData_.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((out - begin) * sizeof(float)), begin,
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>((out - instanceData_.data()) * sizeof(float)),
+               instanceData_.data(), GL_STREAM_DRAW);
   return firstTransparent;
+}
+
+void Gles3Backend::UploadBatch(const Pass& pass, const DrawList::Batch& batch, float dotScale) {
+  constexpr uint8_t kSkip = 0xFF;
+  constexpr uint8_t kDot = 0xFE;
+  const auto& opaque = drawList_.InstanceMatrices();
+  FamilyOf(*batch.mesh);
+  const float meshRadius = meshes_.Get(*batch.mesh).radius;
+  const bool sphere = IsSphere(*batch.mesh);
+  const float rockPoint = fullDetail_ ? kPointPixelRadius : kRockPointPixelRadius;
+  const uint32_t firstDot = static_cast<uint32_t>(dotData_.size() / kFloatsPerDot);
+  std::array<float, 4> largest{};
+  std::array<uint32_t, 4> counts{};
+
+  choice_.assign(batch.instanceCount, kSkip);
+  for (uint32_t i = 0; i < batch.instanceCount; ++i) {
+    const Mat4& model = opaque[batch.firstInstance + i];
+    const Vec3 centre = Vec3(model.m[12], model.m[13], model.m[14]) - pass.eye;
+    const float radius = meshRadius * ScaleOf(model);
+    if (OutsideView(pass, centre, radius)) continue;
+    const float pixels = PixelRadius(pass, centre, radius);
+    if (sphere && pixels < kDotPixelRadius) {
+      // Grows from the smallest dot to the sphere's own size where the sphere takes over.
+      const float diameter =
+          kMinDotDiameter + (2.0f * kDotPixelRadius - kMinDotDiameter) * pixels / kDotPixelRadius;
+      AddDot(pass, *batch.material, centre, diameter * dotScale, 1.0f);
+      choice_[i] = kDot;
+    } else if (!sphere && pixels < kSmallestPixelRadius) {
+      continue;
+    } else if (!sphere && pixels < rockPoint) {
+      // A point under one pixel fades with the part of the pixel the rock covers; above, it is
+      // a disc as wide as the rock.
+      const float diameter = std::max(2.0f * pixels, 1.0f);
+      // A lit rock's disc is, on average, two thirds as bright as its brightest point, which
+      // is the brightness the point is given.
+      const float coverage =
+          std::min(std::numbers::pi_v<float> * pixels * pixels, 1.0f) * kLitDiscMean;
+      AddDot(pass, *batch.material, centre, diameter * dotScale, coverage);
+      choice_[i] = kDot;
+    } else {
+      const size_t level = LevelFor(pixels);
+      choice_[i] = static_cast<uint8_t>(level);
+      ++counts[level];
+      largest[level] = std::max(largest[level], pixels);
+    }
+  }
+  const uint32_t dots = static_cast<uint32_t>(dotData_.size() / kFloatsPerDot) - firstDot;
+  if (dots > 0) dotDraws_.push_back({batch.material, firstDot, dots});
+
+  uint32_t written =
+      opaqueDraws_.empty() ? 0 : opaqueDraws_.back().first + opaqueDraws_.back().count;
+  for (size_t level = 0; level < family_.size(); ++level) {
+    if (counts[level] == 0) continue;
+    opaqueDraws_.push_back(
+        {family_[level].mesh, batch.material, written, counts[level], largest[level]});
+    float* out = instanceData_.data() + static_cast<size_t>(written) * kFloatsPerInstance;
+    for (uint32_t i = 0; i < batch.instanceCount; ++i) {
+      if (choice_[i] != level) continue;
+      const Mat4& model = opaque[batch.firstInstance + i];
+      std::copy(std::begin(model.m), std::end(model.m), out);
+      out[12] -= pass.eye.x;
+      out[13] -= pass.eye.y;
+      out[14] -= pass.eye.z;
+      out += kFloatsPerInstance;
+    }
+    written += counts[level];
+  }
 }
 
 void Gles3Backend::DrawOpaque(const Pass& pass) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
-  const auto& batches = drawList_.OpaqueBatches();
-  for (size_t b = 0; b < batches.size(); ++b) {
-    if (visible_[b].count == 0) continue;
-    DrawMesh(*batches[b].mesh, *batches[b].material, pass, visible_[b].first, visible_[b].count,
-             ShadowingOfBatch(b));
-    stats_.triangles += batches[b].mesh->TriangleCount() * visible_[b].count;
+  for (size_t i = 0; i < opaqueDraws_.size(); ++i) {
+    const OpaqueDraw& draw = opaqueDraws_[i];
+    DrawMesh(*draw.mesh, *draw.material, pass, draw.first, draw.count, draw.pixels,
+             ShadowingOfOpaque(i));
+    stats_.triangles += draw.mesh->TriangleCount() * draw.count;
   }
 }
 
@@ -331,10 +394,11 @@ void Gles3Backend::DrawTransparent(const Pass& pass, uint32_t firstInstance) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(kTransparentDepthSlope, kTransparentDepthSteps);
   uint32_t index = firstInstance;
-  for (const uint32_t i : visibleTransparent_) {
-    const DrawList::TransparentDraw& draw = drawList_.TransparentDraws()[i];
-    DrawMesh(*draw.mesh, *draw.material, pass, index++, 1, ShadowingOfTransparent(i));
-    stats_.triangles += draw.mesh->TriangleCount();
+  for (const TransparentView& view : visibleTransparent_) {
+    const DrawList::TransparentDraw& draw = drawList_.TransparentDraws()[view.index];
+    DrawMesh(*view.mesh, *draw.material, pass, index++, 1, view.pixels,
+             ShadowingOfTransparent(view.index));
+    stats_.triangles += view.mesh->TriangleCount();
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
@@ -350,15 +414,13 @@ void Gles3Backend::DrawDots(const Pass& pass) {
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
   glBindVertexArray(dotArray_);
-  const auto& batches = drawList_.OpaqueBatches();
-  for (size_t b = 0; b < batches.size(); ++b) {
-    if (dots_[b].count == 0) continue;
-    const Material& material = *batches[b].material;
+  for (const DotDraw& draw : dotDraws_) {
+    const Material& material = *draw.material;
     const Color c = material.color;
     glUniform4f(dot_.Uniform("uColor"), c.r, c.g, c.b, c.a);
-    BindTexture(dot_, material, "_MainTex", "uMainTex", "uHasMainTex", 0, true);
-    glDrawArrays(GL_POINTS, static_cast<GLint>(dots_[b].first),
-                 static_cast<GLsizei>(dots_[b].count));
+    // A point shows its map's mean colour only: the smallest upload has it.
+    BindTexture(dot_, material, "_MainTex", "uMainTex", "uHasMainTex", 0, true, TexelsFor(0.0f));
+    glDrawArrays(GL_POINTS, static_cast<GLint>(draw.first), static_cast<GLsizei>(draw.count));
     ++stats_.drawCalls;
   }
   glBindVertexArray(0);
@@ -437,13 +499,14 @@ GlProgram& Gles3Backend::ProgramFor(const Material& material) {
 }
 
 void Gles3Backend::DrawMesh(const Mesh& mesh, const Material& material, const Pass& pass,
-                            uint32_t first, uint32_t count, const Shadowing& shadowing) {
+                            uint32_t first, uint32_t count, float pixels,
+                            const Shadowing& shadowing) {
   // The sky material is drawn by the sky pass, never as a surface.
   if (material.shader == "starfield") return;
   const GpuMeshCache::GpuMesh& gpu = meshes_.Get(mesh);
   GlProgram& program = ProgramFor(material);
   program.Use();
-  SetMaterial(program, material, pass);
+  SetMaterial(program, material, pass, TexelsFor(pixels));
   if (&program == &lit_) SetShadowing(program, shadowing);
 
   if (TwoSided(material)) {
@@ -471,28 +534,30 @@ void Gles3Backend::DrawMesh(const Mesh& mesh, const Material& material, const Pa
 }
 
 void Gles3Backend::BindTexture(GlProgram& program, const Material& material, const char* slot,
-                               const char* sampler, const char* flag, int unit, bool srgb) {
+                               const char* sampler, const char* flag, int unit, bool srgb,
+                               int texels) {
   const Texture* texture = material.GetTexture(slot);
-  const unsigned id = texture != nullptr ? textures_->Get(*texture, srgb) : 0;
+  const unsigned id = texture != nullptr ? textures_->Get(*texture, srgb, texels) : 0;
   glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
   glBindTexture(GL_TEXTURE_2D, id);
   glUniform1i(program.Uniform(sampler), unit);
   glUniform1i(program.Uniform(flag), id != 0 ? 1 : 0);
 }
 
-void Gles3Backend::SetMaterial(GlProgram& program, const Material& material, const Pass& pass) {
+void Gles3Backend::SetMaterial(GlProgram& program, const Material& material, const Pass& pass,
+                               int texels) {
   glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.m);
   const Color c = material.color;
   glUniform4f(program.Uniform("uColor"), c.r, c.g, c.b, c.a);
-  BindTexture(program, material, "_MainTex", "uMainTex", "uHasMainTex", 0, true);
+  BindTexture(program, material, "_MainTex", "uMainTex", "uHasMainTex", 0, true, texels);
   if (&program == &emissive_) {
     glUniform1f(program.Uniform("uEmission"), material.GetFloat("_Emission", 1.0f));
     return;
   }
   if (&program != &lit_) return;
-  BindTexture(program, material, "_BumpMap", "uBumpMap", "uHasBumpMap", 1, false);
-  BindTexture(program, material, "_SpecMask", "uSpecMask", "uHasSpecMask", 2, false);
-  BindTexture(program, material, "_NightTex", "uNightTex", "uHasNightTex", 3, true);
+  BindTexture(program, material, "_BumpMap", "uBumpMap", "uHasBumpMap", 1, false, texels);
+  BindTexture(program, material, "_SpecMask", "uSpecMask", "uHasSpecMask", 2, false, texels);
+  BindTexture(program, material, "_NightTex", "uNightTex", "uHasNightTex", 3, true, texels);
   glUniform1f(program.Uniform("uNormalStrength"), material.GetFloat("_NormalStrength", 1.0f));
   glUniform1f(program.Uniform("uAmbient"), material.GetFloat("_Ambient", 0.03f));
   glUniform1f(program.Uniform("uSpecular"), material.GetFloat("_Specular", 0.0f));
@@ -525,35 +590,41 @@ void Gles3Backend::SetMaterial(GlProgram& program, const Material& material, con
   }
 }
 
-void Gles3Backend::FindRingShadows(const Pass& pass) {
+void Gles3Backend::FindRingShadows(uint32_t firstTransparent) {
   ringShadows_.clear();
-  const auto& transparent = drawList_.TransparentDraws();
-  for (const uint32_t i : visibleTransparent_) {
-    const DrawList::TransparentDraw& draw = transparent[i];
-    if (!draw.mesh->Name().starts_with("Ring")) continue;
-    const GpuMeshCache::GpuMesh& gpu = meshes_.Get(*draw.mesh);
+  // Every model matrix of this pass, camera-relative, as uploaded.
+  auto instance = [this](uint32_t index) { return &instanceData_[index * kFloatsPerInstance]; };
+  for (uint32_t t = 0; t < visibleTransparent_.size(); ++t) {
+    const TransparentView& view = visibleTransparent_[t];
+    const DrawList::TransparentDraw& draw = drawList_.TransparentDraws()[view.index];
+    if (!view.mesh->Name().starts_with("Ring")) continue;
+    const GpuMeshCache::GpuMesh& gpu = meshes_.Get(*view.mesh);
     const Mat4& m = draw.model;
     // The ring lies in its mesh's xz plane: its normal is the model's y axis.
     const float scale = Vec3(m.m[0], m.m[1], m.m[2]).Length();
     RingShadow ring;
-    ring.ringDraw = i;
-    ring.centre = Vec3(m.m[12], m.m[13], m.m[14]) - pass.eye;
+    ring.ringDraw = view.index;
+    const float* placed = instance(firstTransparent + t);
+    ring.centre = Vec3(placed[12], placed[13], placed[14]);
     ring.normal = Vec3(m.m[4], m.m[5], m.m[6]).Normalized();
     ring.inner = gpu.innerRadius * scale;
     ring.outer = gpu.radius * scale;
     ring.opacity = draw.material->GetTexture("_MainTex");
     if (ring.opacity == nullptr || ring.outer <= ring.inner || ring.normal == Vec3::Zero())
       continue;
-    const auto& batches = drawList_.OpaqueBatches();
-    for (size_t b = 0; b < batches.size(); ++b) {
-      if (batches[b].instanceCount != 1 || !IsSphere(*batches[b].mesh)) continue;
-      const Mat4& model = drawList_.InstanceMatrices()[batches[b].firstInstance];
-      const Vec3 centre = Vec3(model.m[12], model.m[13], model.m[14]) - pass.eye;
-      const float radius = meshes_.Get(*batches[b].mesh).radius * ScaleOf(model);
+    for (size_t i = 0; i < opaqueDraws_.size(); ++i) {
+      const OpaqueDraw& globe = opaqueDraws_[i];
+      if (globe.count != 1 || !IsSphere(*globe.mesh)) continue;
+      const float* g = instance(globe.first);
+      const Vec3 centre(g[12], g[13], g[14]);
+      const float radius =
+          meshes_.Get(*globe.mesh).radius *
+          std::max({Vec3(g[0], g[1], g[2]).Length(), Vec3(g[4], g[5], g[6]).Length(),
+                    Vec3(g[8], g[9], g[10]).Length()});
       // The globe sits at the ring's centre (the mesh's inner edge may lie inside it: the map
       // is clear there).
       if ((centre - ring.centre).Length() > 0.05f * ring.outer || radius > ring.outer) continue;
-      ring.globeBatch = static_cast<int>(b);
+      ring.globeDraw = static_cast<int>(i);
       ring.globeCentre = centre;
       ring.globeRadius = radius;
       break;
@@ -562,16 +633,16 @@ void Gles3Backend::FindRingShadows(const Pass& pass) {
   }
 }
 
-Gles3Backend::Shadowing Gles3Backend::ShadowingOfBatch(size_t batch) const {
+Gles3Backend::Shadowing Gles3Backend::ShadowingOfOpaque(size_t draw) const {
   for (const RingShadow& ring : ringShadows_) {
-    if (ring.globeBatch == static_cast<int>(batch)) return {&ring, nullptr};
+    if (ring.globeDraw == static_cast<int>(draw)) return {&ring, nullptr};
   }
   return {};
 }
 
 Gles3Backend::Shadowing Gles3Backend::ShadowingOfTransparent(uint32_t draw) const {
   for (const RingShadow& ring : ringShadows_) {
-    if (ring.ringDraw == draw && ring.globeBatch >= 0) return {nullptr, &ring};
+    if (ring.ringDraw == draw && ring.globeDraw >= 0) return {nullptr, &ring};
   }
   return {};
 }

@@ -33,6 +33,15 @@ class Gles3Backend final : public RenderBackend {
   // Below this drawn radius a rock is a faint point whose brightness stands for the part of a
   // pixel it covers, rather than a mesh that lands on a pixel centre or misses it (sparkle).
   static constexpr float kPointPixelRadius = 0.5f;
+  // Below this drawn radius a rock is a round point of its surface's mean colour: its shape
+  // would cover a few pixels at most, each of them worth hundreds of triangles.
+  static constexpr float kRockPointPixelRadius = 2.0f;
+  // A draw takes the coarsest member of its mesh's family whose triangles' mean edge stays
+  // below this many pixels, so that no facet or corner of the outline can be seen.
+  static constexpr float kMaxEdgePixels = 6.0f;
+  // Texels along a texture's width that a surface of a drawn radius of one pixel can show: a
+  // sphere shows half its map's width across its diameter.
+  static constexpr float kTexelsPerPixelRadius = 4.0f;
   // Spheres (planets, moons, stars) smaller than this drawn radius are drawn as round dots of
   // at least kMinDotDiameter, so that a whole-system view still shows every body.
   static constexpr float kDotPixelRadius = 2.0f;
@@ -50,6 +59,10 @@ class Gles3Backend final : public RenderBackend {
   void SetSamples(int samples) { samples_ = samples; }
   // The framebuffer that stands for the screen (0: the window's own).
   void SetScreenFramebuffer(unsigned framebuffer) { screenFramebuffer_ = framebuffer; }
+  // Full detail draws every body with the mesh and textures it is dressed with, whatever its
+  // size on the screen (rocks turn into points only below kPointPixelRadius); otherwise each
+  // draw takes the coarsest level that looks the same at its size.
+  void SetFullDetail(bool full) { fullDetail_ = full; }
 
   void RenderFrame(Scene& scene) override;
   const RenderStats& LastFrameStats() const override { return stats_; }
@@ -69,7 +82,7 @@ class Gles3Backend final : public RenderBackend {
     float inner = 0.0f;
     float outer = 0.0f;
     const Texture* opacity = nullptr;  // the ring's map: alpha is how much light it stops
-    int globeBatch = -1;               // the globe's opaque batch; -1 when there is none
+    int globeDraw = -1;                // into opaqueDraws_; -1 when there is no globe
     Vec3 globeCentre;
     float globeRadius = 0.0f;
   };
@@ -78,10 +91,30 @@ class Gles3Backend final : public RenderBackend {
     const RingShadow* rings = nullptr;
     const RingShadow* globe = nullptr;
   };
-  // The instances of one opaque batch that the camera can see, after culling.
-  struct VisibleRange {
+  // Instances of one opaque batch at one level that the camera can see, after culling.
+  struct OpaqueDraw {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
     uint32_t first = 0;
     uint32_t count = 0;
+    // The largest drawn radius among them, pixels: the texture detail they can show.
+    float pixels = 0.0f;
+  };
+  // The points that stand for the renderers of one opaque batch, into dotData_.
+  struct DotDraw {
+    const Material* material = nullptr;
+    uint32_t first = 0;
+    uint32_t count = 0;
+  };
+  struct TransparentView {
+    uint32_t index = 0;  // into the draw list's transparent draws
+    const Mesh* mesh = nullptr;
+    float pixels = 0.0f;
+  };
+  // A mesh of a family as the level choice sees it.
+  struct FamilyMember {
+    const Mesh* mesh = nullptr;
+    float edgePerRadius = 0.0f;  // mean triangle edge over the mesh's radius
   };
 
   void LoadSky();
@@ -97,6 +130,13 @@ class Gles3Backend final : public RenderBackend {
   float PixelRadius(const Pass& pass, Vec3 centre, float radius) const;
   // Meshes that stand for round bodies, which keep a visible size however far they are.
   static bool IsSphere(const Mesh& mesh);
+  // The mesh and its coarser family members, finest first; only the mesh at full detail.
+  void FamilyOf(const Mesh& mesh);
+  // Index into family_ of the coarsest member that still looks smooth at the drawn radius.
+  size_t LevelFor(float pixels) const;
+  // Texels along a texture's width worth uploading for a drawn radius; no limit at full detail.
+  int TexelsFor(float pixels) const;
+  void UploadBatch(const Pass& pass, const DrawList::Batch& batch, float dotScale);
   void AddDot(const Pass& pass, const Material& material, Vec3 centre, float diameter,
               float coverage);
   void DrawDots(const Pass& pass);
@@ -109,16 +149,16 @@ class Gles3Backend final : public RenderBackend {
   static Color GlowColor(const DrawList::Light& light);
   void DrawTransparent(const Pass& pass, uint32_t firstInstance);
   void DrawMesh(const Mesh& mesh, const Material& material, const Pass& pass, uint32_t first,
-                uint32_t count, const Shadowing& shadowing);
+                uint32_t count, float pixels, const Shadowing& shadowing);
   GlProgram& ProgramFor(const Material& material);
-  void SetMaterial(GlProgram& program, const Material& material, const Pass& pass);
+  void SetMaterial(GlProgram& program, const Material& material, const Pass& pass, int texels);
   // Rings (meshes named "Ring...") and the single-instance spheres at their centres.
-  void FindRingShadows(const Pass& pass);
-  Shadowing ShadowingOfBatch(size_t batch) const;
+  void FindRingShadows(uint32_t firstTransparent);
+  Shadowing ShadowingOfOpaque(size_t draw) const;
   Shadowing ShadowingOfTransparent(uint32_t draw) const;
   void SetShadowing(GlProgram& program, const Shadowing& shadowing);
   void BindTexture(GlProgram& program, const Material& material, const char* slot,
-                   const char* sampler, const char* flag, int unit, bool srgb);
+                   const char* sampler, const char* flag, int unit, bool srgb, int texels);
 
   ResourceStore* resources_;
   Diagnostics* diagnostics_;
@@ -126,6 +166,7 @@ class Gles3Backend final : public RenderBackend {
   int samples_ = 1;
   bool ready_ = false;
   bool skyLoaded_ = false;
+  bool fullDetail_ = false;
 
   GlProgram lit_;
   GlProgram emissive_;
@@ -138,12 +179,13 @@ class Gles3Backend final : public RenderBackend {
   UiPass ui_;
   DrawList drawList_;
   std::vector<float> instanceData_;
-  std::vector<VisibleRange> visible_;
-  // Per opaque batch, its renderers drawn as dots this pass, into dotData_.
-  std::vector<VisibleRange> dots_;
+  std::vector<OpaqueDraw> opaqueDraws_;
+  std::vector<DotDraw> dotDraws_;
   std::vector<float> dotData_;
-  // Indices of the transparent draws the camera can see.
-  std::vector<uint32_t> visibleTransparent_;
+  std::vector<TransparentView> visibleTransparent_;
+  // Scratch of one batch: its family, and per instance the member drawn or a skip or a dot.
+  std::vector<FamilyMember> family_;
+  std::vector<uint8_t> choice_;
   std::vector<RingShadow> ringShadows_;
   unsigned dotArray_ = 0;
   unsigned dotBuffer_ = 0;

@@ -78,6 +78,16 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     gpu.radius = std::max(gpu.radius, p.Length());
     gpu.innerRadius = std::min(gpu.innerRadius, p.Length());
   }
+  double edges = 0.0;
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const Vec3 a = mesh.positions[mesh.indices[i]];
+    const Vec3 b = mesh.positions[mesh.indices[i + 1]];
+    const Vec3 c = mesh.positions[mesh.indices[i + 2]];
+    edges += (b - a).Length() + (c - b).Length() + (a - c).Length();
+  }
+  gpu.edge = mesh.indices.empty()
+                 ? 0.0f
+                 : static_cast<float>(edges / static_cast<double>(mesh.indices.size()));
 }
 
 bool GpuMeshCache::WoundAboutNormals(const Mesh& mesh) {

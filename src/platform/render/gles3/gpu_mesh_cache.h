@@ -25,6 +25,8 @@ class GpuMeshCache {
     // (a ring's outer and inner edge).
     float radius = 0.0f;
     float innerRadius = 0.0f;
+    // Mean length of a triangle's edge, mesh units: how coarse the mesh looks at a size.
+    float edge = 0.0f;
   };
 
   // True when most faces are wound anticlockwise about their normals (or, without normals,

@@ -46,23 +46,37 @@ Image Halve(const Image& image) {
 
 }  // namespace
 
+bool GpuTextureCache::IsSoftwareRenderer(std::string_view renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software"}) {
+    if (renderer.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 GpuTextureCache::GpuTextureCache() {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
-  if (HasGlExtension("GL_EXT_texture_filter_anisotropic")) {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  // On a CPU every extra anisotropic tap costs as much as drawing the pixel again; there the
+  // sharper far surfaces are not worth their price.
+  const bool software = renderer != nullptr && IsSoftwareRenderer(renderer);
+  if (!software && HasGlExtension("GL_EXT_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+    maxAnisotropy_ = std::min(maxAnisotropy_, kMaxAnisotropy);
   }
 }
 
 GpuTextureCache::~GpuTextureCache() {
-  for (auto& [key, id] : textures_) glDeleteTextures(1, &id);
-  for (auto& [texture, target] : targets_) {
-    glDeleteFramebuffers(1, &target.framebuffer);
-    glDeleteTextures(1, &target.colour);
-    glDeleteRenderbuffers(1, &target.depth);
-    if (target.resolveFramebuffer != 0) {
-      glDeleteFramebuffers(1, &target.resolveFramebuffer);
-      glDeleteRenderbuffers(1, &target.multisampledColour);
-    }
+  for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.id);
+  for (auto& [texture, target] : targets_) DeleteTarget(target);
+}
+
+void GpuTextureCache::DeleteTarget(Target& target) {
+  glDeleteFramebuffers(1, &target.framebuffer);
+  glDeleteTextures(1, &target.colour);
+  glDeleteRenderbuffers(1, &target.depth);
+  if (target.resolveFramebuffer != 0) {
+    glDeleteFramebuffers(1, &target.resolveFramebuffer);
+    glDeleteRenderbuffers(1, &target.multisampledColour);
   }
 }
 
@@ -79,11 +93,68 @@ Image GpuTextureCache::FitWithin(const Image& image, int maxSize) {
   return fitted;
 }
 
-unsigned GpuTextureCache::Get(const Texture& texture, bool srgb) {
+const Texture& GpuTextureCache::MemberFor(const Texture& texture, int texels) {
+  const Texture* member = &texture;
+  // Links only lead to smaller members; the bound guards against a loop all the same.
+  for (int step = 0; step < 8; ++step) {
+    const Texture* smaller = member->Coarser();
+    if (smaller == nullptr || smaller->Width() < texels) break;
+    member = smaller;
+  }
+  return *member;
+}
+
+unsigned GpuTextureCache::Get(const Texture& texture, bool srgb, int texels) {
   if (texture.IsRenderTarget()) return TargetFor(static_cast<const RenderTexture&>(texture)).colour;
-  auto [found, inserted] = textures_.try_emplace({&texture, srgb}, 0u);
-  if (inserted) found->second = Upload(texture, srgb);
-  return found->second;
+  const Texture& wanted = MemberFor(texture, texels);
+  Entry& entry = textures_[{&texture, srgb}];
+  entry.lastUsed = frame_;
+  if (entry.member == nullptr || entry.member->Width() < wanted.Width()) {
+    Replace(entry, wanted, srgb);
+  } else if (entry.member == &wanted) {
+    entry.lastNeeded = frame_;
+  } else if (frame_ - entry.lastNeeded > kIdleFrames) {
+    // Kept larger than any draw has needed for a while (the camera has moved away).
+    Replace(entry, wanted, srgb);
+  }
+  return entry.id;
+}
+
+const Texture* GpuTextureCache::Uploaded(const Texture& texture, bool srgb) const {
+  auto found = textures_.find({&texture, srgb});
+  return found == textures_.end() ? nullptr : found->second.member;
+}
+
+void GpuTextureCache::Replace(Entry& entry, const Texture& member, bool srgb) {
+  Release(entry);
+  entry.id = Upload(member, srgb);
+  entry.member = &member;
+  entry.lastNeeded = frame_;
+  // Four bytes a texel, and a third more for the smaller mipmap levels.
+  entry.bytes = entry.id == 0 ? 0
+                              : static_cast<size_t>(member.Width()) *
+                                    static_cast<size_t>(member.Height()) * 4 * 4 / 3;
+  uploadedBytes_ += entry.bytes;
+}
+
+void GpuTextureCache::Release(Entry& entry) {
+  if (entry.id != 0) glDeleteTextures(1, &entry.id);
+  uploadedBytes_ -= entry.bytes;
+  entry.id = 0;
+  entry.bytes = 0;
+  entry.member = nullptr;
+}
+
+void GpuTextureCache::BeginFrame() {
+  ++frame_;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.lastUsed > kIdleFrames) {
+      Release(it->second);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 unsigned GpuTextureCache::Upload(const Texture& texture, bool srgb) const {
@@ -109,17 +180,35 @@ unsigned GpuTextureCache::Upload(const Texture& texture, bool srgb) const {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   if (maxAnisotropy_ > 1.0f) {
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(maxAnisotropy_, 8.0f));
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, maxAnisotropy_);
   }
   // The GPU holds the picture now; a store texture decodes again should it be needed.
   texture.ReleasePixels();
   return id;
 }
 
+void GpuTextureCache::ReleaseGoneTargets() {
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    Target& target = it->second;
+    if (!target.lifetime.expired()) {
+      ++it;
+      continue;
+    }
+    DeleteTarget(target);
+    it = targets_.erase(it);
+  }
+}
+
 GpuTextureCache::Target& GpuTextureCache::TargetFor(const RenderTexture& texture) {
-  auto [found, inserted] = targets_.try_emplace(&texture);
-  Target& target = found->second;
-  if (!inserted) return target;
+  if (auto found = targets_.find(&texture);
+      found != targets_.end() && !found->second.lifetime.expired()) {
+    return found->second;
+  }
+  // Only a new render texture can add storage, so this is where the storage of those that are
+  // gone (a new one may have taken an old one's address) is given back.
+  ReleaseGoneTargets();
+  Target& target = targets_[&texture];
+  target.lifetime = texture.Lifetime();
   glGenTextures(1, &target.colour);
   glBindTexture(GL_TEXTURE_2D, target.colour);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,

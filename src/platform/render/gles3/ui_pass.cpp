@@ -21,12 +21,12 @@
 namespace solar {
 namespace {
 
-void CollectCanvases(const SceneObject& object, std::vector<const Canvas*>& canvases) {
-  if (!object.ActiveSelf()) return;
-  if (const Canvas* canvas = object.GetComponent<Canvas>()) canvases.push_back(canvas);
-  for (const Transform* child : object.GetTransform().Children()) {
-    CollectCanvases(child->GetSceneObject(), canvases);
-  }
+ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
+  const float left = std::max(a.x, b.x);
+  const float bottom = std::max(a.y, b.y);
+  const float right = std::min(a.x + a.width, b.x + b.width);
+  const float top = std::min(a.y + a.height, b.y + b.height);
+  return {left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f)};
 }
 
 ScreenRect RectOf(const SceneObject& object, const Canvas& canvas) {
@@ -75,10 +75,13 @@ bool UiPass::LoadFont(ResourceStore& resources, Diagnostics& diagnostics) {
 int UiPass::Draw(const Scene& scene, ResourceStore& resources, Diagnostics& diagnostics,
                  GpuTextureCache& textures, int screenWidth, int screenHeight) {
   std::vector<const Canvas*> canvases;
-  for (const SceneObject* root : scene.Roots()) CollectCanvases(*root, canvases);
+  for (const Canvas* canvas : scene.All<Canvas>()) {
+    if (canvas->GetSceneObject().ActiveInHierarchy()) canvases.push_back(canvas);
+  }
   if (canvases.empty()) return 0;
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
+  std::stable_sort(canvases.begin(), canvases.end(), [&scene](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return scene.HierarchyBefore(a->GetSceneObject(), b->GetSceneObject());
   });
   LoadFont(resources, diagnostics);
 
@@ -94,18 +97,34 @@ int UiPass::Draw(const Scene& scene, ResourceStore& resources, Diagnostics& diag
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  screen_ = {0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
   for (const Canvas* canvas : canvases) {
-    DrawCanvas(*canvas, canvas->GetSceneObject(), textures);
+    DrawCanvas(*canvas, canvas->GetSceneObject(), textures, screen_);
     Flush();
   }
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   return draws_;
 }
 
-void UiPass::DrawCanvas(const Canvas& canvas, const SceneObject& object,
-                        GpuTextureCache& textures) {
+void UiPass::Clip(const ScreenRect& clip) {
+  Flush();
+  if (clip.x <= screen_.x && clip.y <= screen_.y && clip.width >= screen_.width &&
+      clip.height >= screen_.height) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  const auto left = static_cast<GLint>(std::floor(clip.x));
+  const auto bottom = static_cast<GLint>(std::floor(clip.y));
+  glScissor(left, bottom, static_cast<GLsizei>(std::ceil(clip.x + clip.width)) - left,
+            static_cast<GLsizei>(std::ceil(clip.y + clip.height)) - bottom);
+}
+
+void UiPass::DrawCanvas(const Canvas& canvas, const SceneObject& object, GpuTextureCache& textures,
+                        const ScreenRect& clip) {
   if (!object.ActiveSelf()) return;
   // A canvas inside another draws on its own, in its own turn.
   if (&object != &canvas.GetSceneObject() && object.GetComponent<Canvas>() != nullptr) return;
@@ -139,9 +158,16 @@ void UiPass::DrawCanvas(const Canvas& canvas, const SceneObject& object,
       }
     }
   }
+  // A list's viewport shows its content only inside itself.
+  const UiRect* rect = object.GetComponent<UiRect>();
+  const bool clips = rect != nullptr && rect->clipChildren;
+  const ScreenRect inner = clips ? Intersect(clip, RectOf(object, canvas)) : clip;
+  if (inner.width <= 0.0f || inner.height <= 0.0f) return;
+  if (clips) Clip(inner);
   for (const Transform* child : object.GetTransform().Children()) {
-    DrawCanvas(canvas, child->GetSceneObject(), textures);
+    DrawCanvas(canvas, child->GetSceneObject(), textures, inner);
   }
+  if (clips) Clip(clip);
 }
 
 void UiPass::AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,

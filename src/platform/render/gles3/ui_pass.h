@@ -6,6 +6,7 @@
 
 #include "platform/render/gles3/gl_program.h"
 #include "platform/ui/font_atlas.h"
+#include "platform/ui/ui_rect.h"
 
 namespace solar {
 
@@ -34,7 +35,11 @@ class UiPass {
   };
   enum class Mode { Colour = 0, Picture = 1, Encoded = 2, Text = 3 };
 
-  void DrawCanvas(const Canvas& canvas, const SceneObject& object, GpuTextureCache& textures);
+  // clip: what the element's clipping ancestors let through (the screen when none).
+  void DrawCanvas(const Canvas& canvas, const SceneObject& object, GpuTextureCache& textures,
+                  const ScreenRect& clip);
+  // Limits drawing to the rectangle from now on; the whole screen switches the limit off.
+  void Clip(const ScreenRect& clip);
   void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                const float colour[4]);
   void Use(unsigned texture, Mode mode);
@@ -49,6 +54,7 @@ class UiPass {
   unsigned texture_ = 0;
   Mode mode_ = Mode::Colour;
   int draws_ = 0;
+  ScreenRect screen_;
   FontAtlas font_;
   bool fontTried_ = false;
   std::map<const FontAtlas::Face*, unsigned> faceTextures_;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/app/preferences_backend.h"
+
+namespace solar {
+
+// Stored preferences in a text file. A write goes to a temporary file beside it, is flushed to
+// the disk, and then renamed over the file, so a kill at any moment leaves the old file or the
+// new one, whole.
+class FilePreferencesBackend final : public PreferencesBackend {
+ public:
+  explicit FilePreferencesBackend(std::string path);
+
+  // $XDG_CONFIG_HOME/solar/preferences.txt, else ~/.config/solar/preferences.txt; none when
+  // neither variable is set.
+  static std::optional<std::string> DefaultPath();
+
+  Stored Read() override;
+  FileWriteResult Write(std::string_view text) override;
+  std::string SetAside() override;
+  std::string Where() const override { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace solar

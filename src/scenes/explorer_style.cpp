@@ -1,0 +1,57 @@
+#include "scenes/explorer_style.h"
+
+#include "platform/core/scene.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+
+namespace solar {
+namespace {
+
+// DejaVu Sans advances a little under 0.6 em a character on average; a generous guess keeps
+// every caption inside its button.
+constexpr float kAdvancePerEm = 0.58f;
+
+}  // namespace
+
+UiRect& ExplorerStyle::AddPanel(Scene& scene, SceneObject& parent, const std::string& name,
+                                Color color) {
+  SceneObject& panel = scene.CreateObject(name, &parent);
+  panel.AddComponent<UiImage>().color = color;
+  return panel.AddComponent<UiRect>();
+}
+
+UiButton& ExplorerStyle::AddButton(Scene& scene, SceneObject& parent, const std::string& name,
+                                   const std::string& caption, float fontSize,
+                                   UiText** captionOut) {
+  UiButton& button = UiButton::Create(scene, parent, name);
+  UiText& uiText = DressButton(scene, button, caption, fontSize);
+  if (captionOut != nullptr) *captionOut = &uiText;
+  return button;
+}
+
+UiText& ExplorerStyle::DressButton(Scene& scene, UiButton& button, const std::string& caption,
+                                   float fontSize) {
+  UiImage& look = button.GetSceneObject().AddComponent<UiImage>();
+  button.targetGraphic = &look;
+  button.normalColor = look.color = kButton;
+  button.highlightedColor = kButtonHover;
+  button.pressedColor = kButtonPressed;
+  SceneObject& text = scene.CreateObject("Text", &button.GetSceneObject());
+  text.AddComponent<UiRect>().Stretch();
+  UiText& uiText = text.AddComponent<UiText>();
+  uiText.fontSize = fontSize;
+  uiText.alignment = UiText::Alignment::Center;
+  uiText.SetText(caption);
+  return uiText;
+}
+
+float ExplorerStyle::CaptionWidth(const std::string& caption, float fontSize) {
+  size_t characters = 0;
+  // UTF-8: count the first byte of each character only.
+  for (unsigned char c : caption) characters += (c & 0xC0) != 0x80;
+  return static_cast<float>(characters) * kAdvancePerEm * fontSize;
+}
+
+}  // namespace solar

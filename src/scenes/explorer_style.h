@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "platform/math/color.h"
+
+namespace solar {
+
+class Scene;
+class SceneObject;
+class UiButton;
+class UiRect;
+class UiText;
+
+// The looks the explorer's controls share, in linear colours: dark, see-through panels that
+// keep the sky visible behind them while white text on them stays readable over a bright
+// planet, and tinted buttons that light up under the pointer.
+class ExplorerStyle {
+ public:
+  static constexpr Color kPanel{0.004f, 0.006f, 0.012f, 0.62f};
+  static constexpr Color kButton{0.008f, 0.012f, 0.025f, 0.72f};
+  static constexpr Color kButtonHover{0.035f, 0.05f, 0.1f, 0.82f};
+  static constexpr Color kButtonPressed{0.05f, 0.18f, 0.5f, 0.9f};
+  static constexpr Color kTrack{0.1f, 0.1f, 0.12f, 0.9f};
+  static constexpr Color kAccent{0.1f, 0.38f, 1.0f, 1.0f};
+  static constexpr Color kHandle{0.85f, 0.86f, 0.9f, 1.0f};
+  static constexpr Color kFigure{0.55f, 0.6f, 0.68f, 1.0f};
+
+  // A plain panel: a rectangle of the colour under parent.
+  static UiRect& AddPanel(Scene& scene, SceneObject& parent, const std::string& name, Color color);
+  // A button with a centred caption of the font size; *captionOut, when given, gets the text.
+  static UiButton& AddButton(Scene& scene, SceneObject& parent, const std::string& name,
+                             const std::string& caption, float fontSize,
+                             UiText** captionOut = nullptr);
+  // Gives a button the looks and a caption (a stretched text child); returns the caption.
+  static UiText& DressButton(Scene& scene, UiButton& button, const std::string& caption,
+                             float fontSize);
+  // Reference pixels a caption of the font size takes in the interface font, about: for
+  // sizing buttons before any text is drawn.
+  static float CaptionWidth(const std::string& caption, float fontSize);
+};
+
+}  // namespace solar

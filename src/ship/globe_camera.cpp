@@ -1,0 +1,99 @@
+#include "ship/globe_camera.h"
+
+#include <cmath>
+
+#include "bodies/planet_handler.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+
+namespace solar {
+namespace {
+
+// Placeholders until the first placement sets the clip range from the body's size.
+constexpr float kFirstNearClip = 0.01f;
+constexpr float kFirstFarClip = 100000.0f;
+
+}  // namespace
+
+bool GlobeCamera::Active() const {
+  return cameraObject && cameraObject->ActiveSelf();
+}
+
+void GlobeCamera::SetActive(bool active) {
+  if (SceneObject* object = cameraObject.Get()) object->SetActive(active);
+}
+
+void GlobeCamera::Init() {
+  if (RawImg != nullptr) return;
+  SceneObject& body = GetSceneObject();
+  image_ = std::make_unique<RenderTexture>(body.Name() + "-Preview");
+  RawImg = image_.get();
+  SceneObject& object = GetScene().CreateObject(body.Name() + "-Camera");
+  object.GetTransform().SetParent(&body.GetTransform(), true);
+  Camera& camera = object.AddComponent<Camera>();
+  camera.clearMode = Camera::ClearMode::SolidColor;
+  camera.clearColor = Color::Black();
+  camera.targetTexture = RawImg;
+  // Off until the first placement aims it: from where it is made it would see the whole scene.
+  camera.enabled = false;
+  camera.nearClip = kFirstNearClip;
+  camera.farClip = kFirstFarClip;
+  cameraObject = &object;
+  cam = &camera;
+}
+
+void GlobeCamera::Update() {
+  Camera* camera = cam.Get();
+  if (camera == nullptr) return;
+  CameraViewAxis.x = std::fmod(CameraViewAxis.x + Time::DeltaTime(), 360.0f);
+  const Transform& body = Shown().GetTransform();
+  _distant = 2.0f * body.Size();
+  const Vec3 centre = body.Position();
+  Transform& eye = cameraObject->GetTransform();
+  eye.SetPosition(centre + CameraViewAxis.Normalized() * _distant);
+  eye.LookAt(centre, Vec3::Up());
+  camera->nearClip = _distant * 0.5f * 1.5f;
+  camera->farClip = camera->nearClip + _distant * 0.5f;
+  if (!placed_) {
+    placed_ = true;
+    camera->enabled = true;
+  }
+  // No tile asked for the picture in the last frame: nobody sees it.
+  if (keptInFrame_ != 0 && keptInFrame_ + 1 < Time::FrameCount()) camera->enabled = false;
+}
+
+SceneObject& GlobeCamera::Shown() const {
+  SceneObject& self = GetSceneObject();
+  PlanetHandler* body = self.GetComponent<PlanetHandler>();
+  if (body == nullptr || body->Category != "AsteroidField") return self;
+  // A field is a ring of rocks about its centre, where its parent sits: from twice the field's
+  // own size the camera would look at the inside of that parent. One of its rocks it is.
+  const Ref<SceneObject> rock = body->SubTarget();
+  return rock ? *rock.Get() : self;
+}
+
+void GlobeCamera::KeepDrawing(bool visible) {
+  Camera* camera = cam.Get();
+  if (camera == nullptr || !placed_) return;
+  const uint64_t frame = Time::FrameCount();
+  // Two tiles of one body: either one in sight is enough.
+  camera->enabled = keptInFrame_ == frame ? camera->enabled || visible : visible;
+  keptInFrame_ = frame;
+}
+
+void GlobeCamera::ShowIn(UiRawImage& image) {
+  image.texture = RawImg;
+  std::erase_if(shownBy_, [](const Ref<UiRawImage>& shown) { return !shown; });
+  shownBy_.emplace_back(&image);
+}
+
+void GlobeCamera::OnDestroy() {
+  for (const Ref<UiRawImage>& shown : shownBy_) {
+    if (UiRawImage* image = shown.Get(); image != nullptr && image->texture == RawImg) {
+      image->texture = nullptr;
+    }
+  }
+}
+
+}  // namespace solar

@@ -1,0 +1,297 @@
+// The shipped description against the real sky: senses of the orbits, the Moon's near side,
+// the sidereal day, the poles, the rings' size and where the planets stand at the epoch.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "bodies/planet_handler.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/math/quat.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+#include "scenes/explorer_readout.h"
+#include "scenes/main_scene.h"
+#include "support/temp_dir.h"
+#include "support/test_world.h"
+#include "system/solar_system_handler.h"
+
+namespace solar {
+namespace {
+
+using testing::ReadFile;
+using testing::TestWorld;
+using Modes = SolarSystemHandler::SystemModes;
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kObliquity = 23.439281;
+
+double AngleBetween(Vec3 a, Vec3 b) {
+  const double cosine = Dot(a.Normalized(), b.Normalized());
+  return std::acos(std::fmax(-1.0, std::fmin(1.0, cosine))) / kDeg;
+}
+
+// World axes of the star background: x towards the equinox, y ecliptic north, longitude growing
+// from +x towards +z.
+Vec3 WorldOfEcliptic(double longitude, double latitude) {
+  const double l = longitude * kDeg, b = latitude * kDeg;
+  return Vec3(static_cast<float>(std::cos(b) * std::cos(l)), static_cast<float>(std::sin(b)),
+              static_cast<float>(std::cos(b) * std::sin(l)));
+}
+
+Vec3 WorldOfEquatorial(double rightAscension, double declination) {
+  const double a = rightAscension * kDeg, d = declination * kDeg, e = kObliquity * kDeg;
+  const double x = std::cos(d) * std::cos(a);
+  const double y = std::cos(d) * std::sin(a) * std::cos(e) + std::sin(d) * std::sin(e);
+  const double z = -std::cos(d) * std::sin(a) * std::sin(e) + std::sin(d) * std::cos(e);
+  return WorldOfEcliptic(std::atan2(y, x) / kDeg, std::asin(z) / kDeg);
+}
+
+class ShippedSkyTest : public ::testing::Test {
+ protected:
+  ShippedSkyTest() {
+    world.SetSystemData(
+        ReadFile(std::string(SOLAR_TEST_DATA_DIR) + "/../../assets/SolarSystemData.txt"));
+    MainScene::Build(world.GetScene());
+    for (SceneObject* top : world.GetScene().Roots()) {
+      if (auto* found = top->GetComponentInChildren<SolarSystemHandler>()) system = found;
+    }
+    if (system != nullptr && system->TextObject) {
+      system->TextObject->textChanged.push_back([this](const std::string& text) { shown = text; });
+    }
+  }
+  // Loads with the clock stopped, so that every body stays at the epoch.
+  void Load(Modes mode) {
+    ASSERT_NE(system, nullptr);
+    system->SystemMode = mode;
+    system->TimeCustomMultiplier = 0.0f;
+    for (int frame = 0; frame < 200; ++frame) {
+      world.Step();
+      if (shown == "Wellcome passengers!") return;
+    }
+    FAIL() << "the system did not finish loading";
+  }
+  PlanetHandler& Body(const std::string& name) {
+    SceneObject* object = system->FindTarget(name);
+    EXPECT_NE(object, nullptr) << name;
+    return *object->GetComponent<PlanetHandler>();
+  }
+  Vec3 Position(const std::string& name) { return Body(name).GetTransform().Position(); }
+  Quat Orientation(const std::string& name) { return Body(name).GetTransform().Rotation(); }
+  Vec3 FromParent(PlanetHandler& body) {
+    return body.GetTransform().Position() - body.Parent->GetTransform().Position();
+  }
+  // Runs the clock so that one frame is the given number of days.
+  void SetDaysPerFrame(double days) {
+    system->TimeCustomMultiplier = static_cast<float>(days * 86400.0 / TestWorld::kFrameTime);
+  }
+
+  TestWorld world;
+  SolarSystemHandler* system = nullptr;
+  std::string shown;
+};
+
+struct SenseRow {
+  const char* name;
+  bool counterClockwise;  // seen from ecliptic north
+};
+
+class OrbitSenseTest : public ShippedSkyTest, public ::testing::WithParamInterface<SenseRow> {};
+
+TEST_P(OrbitSenseTest, GoesRoundInItsRealSense) {
+  Load(Modes::Realistic);
+  PlanetHandler& body = Body(GetParam().name);
+  const Vec3 before = FromParent(body);
+  SetDaysPerFrame(std::abs(body.Period) / 100.0);
+  world.Step();
+  const Vec3 after = FromParent(body);
+  // Counter-clockwise seen from +y carries +x towards +z: the cross product points down.
+  const Vec3 turn = Cross(before.Normalized(), after.Normalized());
+  EXPECT_GT(turn.Length(), 0.03f) << "it hardly moved";
+  EXPECT_EQ(turn.y < 0.0f, GetParam().counterClockwise) << turn.x << "," << turn.y << "," << turn.z;
+}
+
+const SenseRow kSenseRows[] = {
+    {"Mercury", true}, {"Venus", true},    {"Earth", true},   {"Mars", true},  {"Jupiter", true},
+    {"Saturn", true},  {"Uranus", true},   {"Neptune", true}, {"Ceres", true}, {"Pluto", true},
+    {"Haumea", true},  {"Makemake", true}, {"Eris", true},    {"Moon", true},  {"Ganymede", true},
+    {"Titan", true},   {"Triton", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, OrbitSenseTest, ::testing::ValuesIn(kSenseRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ShippedSkyTest, EveryMoonButTritonGoesRoundWithItsPlanetsSpin) {
+  Load(Modes::Realistic);
+  for (PlanetHandler* moon : system->GetSceneObject().GetComponentsInChildren<PlanetHandler>()) {
+    if (moon->Category != "Moon") continue;
+    PlanetHandler& planet = *moon->Parent->GetComponent<PlanetHandler>();
+    // A twentieth of the faster of the two turns in one frame.
+    SetDaysPerFrame(std::fmin(std::abs(moon->Period), std::abs(planet.Rotation)) / 20.0);
+    const Vec3 before = FromParent(*moon);
+    const Quat planetBefore = planet.GetTransform().Rotation();
+    world.Step();
+    const Vec3 orbitAxis = Cross(before, FromParent(*moon));
+    const Quat planetTurn = planet.GetTransform().Rotation() * planetBefore.Inverse();
+    const Vec3 spinAxis(planetTurn.x, planetTurn.y, planetTurn.z);
+    const bool withTheSpin = Dot(orbitAxis, spinAxis * planetTurn.w) > 0.0f;
+    EXPECT_EQ(withTheSpin, moon->Name != "Triton") << moon->Name;
+  }
+}
+
+TEST_F(ShippedSkyTest, TheMoonKeepsItsNearSideTowardsTheEarthOverAnOrbit) {
+  Load(Modes::Realistic);
+  PlanetHandler& moon = Body("Moon");
+  SetDaysPerFrame(std::abs(moon.Period) / 60.0);
+  double worst = 0.0;
+  for (int frame = 0; frame <= 60; ++frame) {
+    // Longitude 0 of the map lies along the mesh's local -x.
+    const Vec3 nearSide = moon.GetTransform().Rotation() * -Vec3::Right();
+    const double off = AngleBetween(nearSide, Position("Earth") - moon.GetTransform().Position());
+    worst = std::fmax(worst, off);
+    world.Step();
+  }
+  EXPECT_LT(worst, 5.0);
+}
+
+TEST_F(ShippedSkyTest, TheEarthTurnsOncePerSiderealDayAgainstTheStars) {
+  Load(Modes::Realistic);
+  constexpr double kSiderealDay = 0.99726968;
+  SetDaysPerFrame(kSiderealDay / 60.0);
+  const Quat start = Orientation("Earth");
+  world.Step(30);
+  EXPECT_NEAR(Quat::Angle(start, Orientation("Earth")), 180.0f, 1.0f) << "half a sidereal day";
+  world.Step(30);
+  EXPECT_LT(Quat::Angle(start, Orientation("Earth")), 0.6f) << "one sidereal day";
+}
+
+struct PoleRow {
+  const char* name;
+  double rightAscension, declination;  // of the north pole of its map, J2000 equator
+};
+
+class PoleTest : public ShippedSkyTest, public ::testing::WithParamInterface<PoleRow> {};
+
+TEST_P(PoleTest, TheMapsNorthPointsAtTheRealPole) {
+  Load(Modes::Realistic);
+  const Vec3 north = Orientation(GetParam().name) * Vec3::Up();
+  EXPECT_LT(
+      AngleBetween(north, WorldOfEquatorial(GetParam().rightAscension, GetParam().declination)),
+      0.1);
+}
+
+const PoleRow kPoleRows[] = {
+    {"Sun", 286.13, 63.87},     {"Earth", 0.0, 90.0},     {"Mars", 317.68, 52.89},
+    {"Jupiter", 268.06, 64.50}, {"Saturn", 40.59, 83.54}, {"Uranus", 257.31, -15.18},
+    {"Neptune", 299.36, 43.46}, {"Venus", 272.76, 67.16},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, PoleTest, ::testing::ValuesIn(kPoleRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ShippedSkyTest, RingsLieInTheEquatorAndUranusOnItsSide) {
+  Load(Modes::Realistic);
+  for (const char* planet : {"Jupiter", "Saturn", "Uranus", "Neptune"}) {
+    const std::string rings = std::string(planet) + " Rings";
+    EXPECT_LT(AngleBetween(Orientation(planet) * Vec3::Up(), Orientation(rings) * Vec3::Up()), 1e-3)
+        << rings;
+  }
+  EXPECT_NEAR(AngleBetween(Orientation("Uranus") * Vec3::Up(), Vec3::Up()), 82.2, 1.0);
+}
+
+class RingSizeTest : public ShippedSkyTest, public ::testing::WithParamInterface<Modes> {};
+
+TEST_P(RingSizeTest, SaturnsRingsEndAt241SaturnRadii) {
+  Load(GetParam());
+  const float ratio = Body("Saturn Rings").GetTransform().WorldScale().x /
+                      Body("Saturn").GetTransform().WorldScale().x;
+  EXPECT_NEAR(ratio, 2.41f, 0.005f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RingSizeTest, ::testing::Values(Modes::Realistic, Modes::Smart),
+                         [](const auto& row) {
+                           return std::string(row.param == Modes::Smart ? "Smart" : "Realistic");
+                         });
+
+TEST_F(ShippedSkyTest, AtTheTimeSlidersTopTheEarthGoesRoundTheSunInTenSeconds) {
+  Load(Modes::Smart);
+  SceneObject* slider = world.GetScene().Find("TimeSlider");
+  ASSERT_NE(slider, nullptr);
+  const ScreenRect track = slider->GetComponent<UiRect>()->ScreenRectangle();
+  const std::string at =
+      std::to_string(track.x + track.width - 1.0f) + " " + std::to_string(track.Center().y);
+  // The frames count on from the load.
+  const auto frame = Time::FrameCount() + 1;
+  world.SetInput(std::to_string(frame) + " move " + at + "\n" + std::to_string(frame + 1) +
+                 " down\n" + std::to_string(frame + 2) + " up\n");
+  world.Step(3);
+  auto angle = [&] {
+    const Vec3 offset = Position("Earth") - Position("Sun");
+    return std::atan2(offset.z, offset.x) / kDeg;
+  };
+  const double start = angle();
+  const auto& readout = *world.GetScene().Find("Canvas")->GetComponent<ExplorerReadout>();
+  const double startSeconds = readout.SimulatedSeconds();
+  world.Step(300);
+  EXPECT_NEAR(std::abs(std::remainder(angle() - start, 360.0)), 180.0, 5.0) << "after 5 s";
+  world.Step(300);
+  EXPECT_NEAR(std::remainder(angle() - start, 360.0), 0.0, 5.0) << "after 10 s";
+  // The readout beside the slider has followed the clock: a year on.
+  EXPECT_NEAR((readout.SimulatedSeconds() - startSeconds) / 86400.0, 365.256, 0.5);
+  EXPECT_EQ(world.GetScene().Find("Date")->GetComponent<UiText>()->Text(),
+            ExplorerReadout::DateText(readout.SimulatedSeconds()));
+}
+
+// Mean elements at J2000 and the mean longitude's rate (JPL's approximate planetary positions).
+struct Elements {
+  const char* name;
+  double a, e, i, node, perihelion, longitude, ratePerCentury;  // AU, degrees, arc seconds
+};
+
+constexpr Elements kEarth = {"Earth",   1.00000011, 0.01671022, 0.00005,
+                             -11.26064, 102.94719,  100.46435,  129597740.63};
+
+// Heliocentric ecliptic position in AU at T Julian centuries after J2000.
+void Heliocentric(const Elements& p, double t, double out[3]) {
+  const double meanLongitude = p.longitude + p.ratePerCentury * t / 3600.0;
+  const double m = std::remainder((meanLongitude - p.perihelion) * kDeg, 2 * std::numbers::pi);
+  double anomaly = m;
+  for (int k = 0; k < 50; ++k) anomaly = m + p.e * std::sin(anomaly);
+  const double xv = p.a * (std::cos(anomaly) - p.e);
+  const double yv = p.a * std::sqrt(1 - p.e * p.e) * std::sin(anomaly);
+  const double v = std::atan2(yv, xv), r = std::hypot(xv, yv);
+  const double u = v + (p.perihelion - p.node) * kDeg, n = p.node * kDeg, i = p.i * kDeg;
+  out[0] = r * (std::cos(n) * std::cos(u) - std::sin(n) * std::sin(u) * std::cos(i));
+  out[1] = r * (std::sin(n) * std::cos(u) + std::cos(n) * std::sin(u) * std::cos(i));
+  out[2] = r * std::sin(u) * std::sin(i);
+}
+
+class GeocentricTest : public ShippedSkyTest, public ::testing::WithParamInterface<Elements> {};
+
+TEST_P(GeocentricTest, SeenFromEarthAtTheEpochThePlanetStandsAtItsRealLongitude) {
+  Load(Modes::Realistic);
+  // 1 January 2027, 0:00 UTC.
+  const double t = (9861.5 + 69.184 / 86400.0) / 36525.0;
+  double planet[3], earth[3];
+  Heliocentric(GetParam(), t, planet);
+  Heliocentric(kEarth, t, earth);
+  const double expected = std::atan2(planet[1] - earth[1], planet[0] - earth[0]) / kDeg;
+  const Vec3 seen = Position(GetParam().name) - Position("Earth");
+  const double seenLongitude = std::atan2(seen.z, seen.x) / kDeg;
+  EXPECT_NEAR(std::remainder(seenLongitude - expected, 360.0), 0.0, 3.0) << "expected " << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(Planets, GeocentricTest,
+                         ::testing::Values(Elements{"Mars", 1.52366231, 0.09341233, 1.85061,
+                                                    49.57854, 336.04084, 355.45332, 68905103.78},
+                                           Elements{"Jupiter", 5.20336301, 0.04839266, 1.30530,
+                                                    100.55615, 14.75385, 34.40438, 10925078.35},
+                                           Elements{"Saturn", 9.53707032, 0.05415060, 2.48446,
+                                                    113.71504, 92.43194, 49.94432, 4401052.95}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace solar

@@ -1,0 +1,201 @@
+#include "platform/app/preferences.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <variant>
+
+#include "platform/app/file_preferences_backend.h"
+#include "platform/app/preferences_text.h"
+#include "platform/core/diagnostics.h"
+#include "support/temp_dir.h"
+
+namespace solar {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+
+class PreferencesFile : public ::testing::Test {
+ protected:
+  void SetUp() override { Preferences::Reset(); }
+  void TearDown() override { Preferences::Reset(); }
+
+  void Open(const std::filesystem::path& path) {
+    Preferences::Open(std::make_unique<FilePreferencesBackend>(path.string()), &diagnostics_);
+  }
+  size_t Reports(const std::string& id) const {
+    size_t count = 0;
+    for (const Diagnostic& d : diagnostics_.All()) count += d.id == id ? 1 : 0;
+    return count;
+  }
+
+  TempDir dir_;
+  std::filesystem::path path_ = dir_.Path() / "config" / "solar" / "preferences.txt";
+  Diagnostics diagnostics_;
+};
+
+TEST_F(PreferencesFile, NeverWrittenKeysReadZeroAndEmpty) {
+  Open(path_);
+  EXPECT_EQ(Preferences::GetInt("planet_num"), 0);
+  EXPECT_EQ(Preferences::GetString("planet_name"), "");
+  EXPECT_FALSE(Preferences::HasKey("planet_num"));
+  // A key read as the other type also reads as never written.
+  Preferences::SetString("planet_num", "three");
+  Preferences::SetInt("planet_name", 3);
+  EXPECT_EQ(Preferences::GetInt("planet_num"), 0);
+  EXPECT_EQ(Preferences::GetString("planet_name"), "");
+  EXPECT_TRUE(diagnostics_.All().empty());
+}
+
+TEST_F(PreferencesFile, ValuesOutliveTheRunInTheFolderMadeForThem) {
+  Open(path_);
+  Preferences::SetInt("planet_keep", 2);
+  Preferences::SetString("planet_name", "saturn");
+  Preferences::SetInt("planet_keep", 1);
+  Preferences::Close();
+  ASSERT_TRUE(std::filesystem::exists(path_));
+  EXPECT_FALSE(std::filesystem::exists(path_.string() + ".tmp"));
+
+  Open(path_);
+  EXPECT_EQ(Preferences::GetInt("planet_keep"), 1);
+  EXPECT_EQ(Preferences::GetString("planet_name"), "saturn");
+  EXPECT_FALSE(Preferences::HasUnsavedChanges());
+  EXPECT_TRUE(diagnostics_.All().empty());
+}
+
+TEST_F(PreferencesFile, WritesOnlyAfterAChange) {
+  Open(path_);
+  Preferences::Save();
+  EXPECT_FALSE(std::filesystem::exists(path_)) << "nothing changed, nothing to write";
+  Preferences::SetInt("pause_button", 1);
+  Preferences::Save();
+  ASSERT_TRUE(std::filesystem::exists(path_));
+  std::filesystem::remove(path_);
+  Preferences::SetInt("pause_button", 1);
+  Preferences::Save();
+  EXPECT_FALSE(std::filesystem::exists(path_)) << "the same value again is no change";
+  Preferences::SetInt("pause_button", 2);
+  Preferences::Save();
+  EXPECT_TRUE(std::filesystem::exists(path_));
+}
+
+TEST_F(PreferencesFile, ADamagedFileIsSetAsideOnceAndTheRunStartsWithDefaults) {
+  std::filesystem::create_directories(path_.parent_path());
+  const std::string damaged = "int\tplanet_num\t5\nstring\tplanet_na";
+  dir_.Write("config/solar/preferences.txt", damaged);
+  Open(path_);
+  EXPECT_EQ(Preferences::GetInt("planet_num"), 0);
+  EXPECT_EQ(Reports("prefs-damaged"), 1u);
+  EXPECT_EQ(diagnostics_.All().size(), 1u);
+  EXPECT_EQ(ReadFile(path_.string() + ".damaged"), damaged);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+
+  Preferences::SetInt("planet_num", 1);
+  Preferences::Close();
+  Open(path_);
+  EXPECT_EQ(Preferences::GetInt("planet_num"), 1);
+  EXPECT_EQ(Reports("prefs-damaged"), 1u) << "the new file is whole";
+}
+
+TEST_F(PreferencesFile, AFolderThatCannotBeWrittenKeepsTheValuesInMemory) {
+  // A plain file where the folder should be: no one, not even root, can write below it.
+  dir_.Write("config", "not a folder");
+  Open(path_);
+  Preferences::SetInt("planet_num", 3);
+  Preferences::Save();
+  Preferences::SetInt("planet_num", 4);
+  Preferences::Save();
+  Preferences::Save();
+  EXPECT_EQ(Preferences::GetInt("planet_num"), 4);
+  EXPECT_EQ(Reports("prefs-unwritable"), 1u);
+  EXPECT_EQ(diagnostics_.All().size(), 1u);
+}
+
+TEST(PreferencesDefaultPath, FollowsTheConfigurationFolder) {
+  const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+  const char* savedHome = std::getenv("HOME");
+  const std::string config = savedConfig ? savedConfig : "";
+  const std::string home = savedHome ? savedHome : "";
+
+  setenv("XDG_CONFIG_HOME", "/cfg", 1);
+  EXPECT_EQ(FilePreferencesBackend::DefaultPath(), "/cfg/solar/preferences.txt");
+  setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
+  setenv("HOME", "/home/kid", 1);
+  EXPECT_EQ(FilePreferencesBackend::DefaultPath(), "/home/kid/.config/solar/preferences.txt");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  EXPECT_EQ(FilePreferencesBackend::DefaultPath(), std::nullopt);
+
+  if (savedConfig) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  if (savedHome) setenv("HOME", home.c_str(), 1);
+}
+
+// Writes preferences as fast as it can until it is killed. Each write holds one counter twice,
+// first and last, and a long text made from it, so a file mixed from two writes shows.
+[[noreturn]] void WriteForever(const std::filesystem::path& path) {
+  Preferences::Open(std::make_unique<FilePreferencesBackend>(path.string()), nullptr);
+  for (int32_t n = Preferences::GetInt("last") + 1;; ++n) {
+    Preferences::SetInt("first", n);
+    Preferences::SetString("payload", std::string(40000 + (n % 9) * 3000, char('a' + n % 26)));
+    Preferences::SetInt("last", n);
+    Preferences::Save();
+  }
+}
+
+void ExpectWhole(const std::filesystem::path& path, int kill) {
+  auto parsed = PreferencesText::Parse(ReadFile(path));
+  ASSERT_TRUE(std::holds_alternative<PreferenceValues>(parsed))
+      << "after kill " << kill << ": line " << std::get<PreferencesText::ParseError>(parsed).line
+      << ": " << std::get<PreferencesText::ParseError>(parsed).reason;
+  const PreferenceValues& values = std::get<PreferenceValues>(parsed);
+  const int32_t n = std::get<int32_t>(values.at("first"));
+  EXPECT_EQ(std::get<int32_t>(values.at("last")), n) << "after kill " << kill;
+  EXPECT_EQ(std::get<std::string>(values.at("payload")),
+            std::string(40000 + (n % 9) * 3000, char('a' + n % 26)))
+      << "after kill " << kill;
+}
+
+TEST(PreferencesKill, AKillAtAnyMomentLeavesAWholeFile) {
+  TempDir dir;
+  const std::filesystem::path path = dir.Path() / "solar" / "preferences.txt";
+  const std::filesystem::path temporary = path.string() + ".tmp";
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<int> delayMicroseconds(500, 6000);
+  constexpr int kKills = 60;
+  int killedMidWrite = 0;
+  int32_t lastSeen = 0;
+  for (int kill = 1; kill <= kKills; ++kill) {
+    std::filesystem::remove(temporary);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) WriteForever(path);
+    usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    if (std::filesystem::exists(temporary)) ++killedMidWrite;
+    if (!std::filesystem::exists(path)) continue;
+    ExpectWhole(path, kill);
+    if (HasFatalFailure() || HasFailure()) return;
+    // Every run carries on from what the last one kept.
+    Preferences::Reset();
+    Preferences::Open(std::make_unique<FilePreferencesBackend>(path.string()), nullptr);
+    EXPECT_GE(Preferences::GetInt("last"), lastSeen);
+    lastSeen = Preferences::GetInt("last");
+    Preferences::Reset();
+  }
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".damaged"));
+  EXPECT_GT(lastSeen, kKills) << "the writers wrote too little for the test to mean anything";
+  EXPECT_GT(killedMidWrite, 0) << "no kill landed while a write was under way";
+}
+
+}  // namespace
+}  // namespace solar

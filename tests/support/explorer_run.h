@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/runtime.h"
+#include "platform/render/null/null_backend.h"
+#include "platform/resources/resource_store.h"
+
+namespace solar {
+class ShipInterface;
+class SolarSystemHandler;
+}  // namespace solar
+
+namespace solar::testing {
+
+// The explorer's own scene on a system description, stepped without a window: optionally
+// drawn by the null back end. For the tests, the fuzz targets and the soak run that ask what
+// any description does to the program over many frames. Needs no test framework.
+class ExplorerRun {
+ public:
+  // resources: a store folder (it may be empty); description: the file served as
+  // "SolarSystemData".
+  ExplorerRun(const std::filesystem::path& resources, const std::filesystem::path& description,
+              bool draw);
+  ~ExplorerRun();
+  ExplorerRun(const ExplorerRun&) = delete;
+  ExplorerRun& operator=(const ExplorerRun&) = delete;
+
+  void Step(int frames, float dt = 1.0f / 60.0f);
+  // Moves the time slider to its top, as a person in a hurry does.
+  void TopTimeFactor();
+
+  Runtime& GetRuntime() { return *runtime_; }
+  SolarSystemHandler* System() const { return system_; }
+  ShipInterface* Ship() const;
+
+  // "NAME position|rotation|size" of the first object of the scene whose transform holds
+  // something that is not a finite number; empty when there is none.
+  std::string FirstNonFinite() const;
+  // "NAME distance D, orbit R" for the first orbiting body (asteroids aside) that is not at
+  // its drawn distance from what it orbits, within the relative tolerance; empty when every
+  // body is on its orbit.
+  std::string FirstOffItsOrbit(float tolerance) const;
+
+ private:
+  ResourceStore resources_;
+  std::unique_ptr<Runtime> runtime_;
+  NullBackend backend_;
+  SolarSystemHandler* system_ = nullptr;
+};
+
+}  // namespace solar::testing

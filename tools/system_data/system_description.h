@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tsv_table.h"
+
+namespace solar::skydata {
+
+// The explorer's system description written from the tables of real figures: bodies.tsv,
+// orbits_and_poles.tsv and rings_and_belts.tsv. Lengths in the description are thousands of
+// kilometres, periods days, directions and tilts in the explorer's world axes (the ecliptic
+// frame of the star background), at the epoch 1 January 2027, 0:00 UTC.
+class SystemDescription {
+ public:
+  struct Tables {
+    std::vector<TsvTable> bodies;
+    std::vector<TsvTable> orbitsAndPoles;  // the orbits table, then the poles table
+    std::vector<TsvTable> ringsAndBelts;
+  };
+
+  // Reads the three tables from a folder; nullopt, with the reason in error, when one is
+  // missing or lacks a column the description needs.
+  static std::optional<Tables> ReadTables(const std::filesystem::path& folder, std::string& error);
+
+  // The description's text, records in order of distance from the Sun, each planet followed
+  // by its moons, cloud layer and rings. Notes on figures that disagree between the tables go
+  // to notes.
+  static std::string Write(const Tables& tables, std::vector<std::string>& notes);
+};
+
+}  // namespace solar::skydata
