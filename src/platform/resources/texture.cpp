@@ -25,7 +25,12 @@ bool Texture::Decodes() const {
   // A picture on its way counts as drawable; should it not decode once it has come, it draws
   // as missing then.
   if (IsRenderTarget() || AwaitsFile()) return true;
-  if (!decodes_) Pixels();
+  if (!decodes_) {
+    Pixels();
+    // Only the answer is kept: the renderer may well upload a smaller member of the family,
+    // and a large picture held for nothing would cost more memory than all it draws.
+    ReleasePixels();
+  }
   return decodes_.value_or(false);
 }
 
