@@ -131,6 +131,8 @@ class PlanetHandler : public ObjectHandler {
   // -360 ... 360.
   float SpinAngle() const { return xROUND; }
   float OrbitAngle() const { return yROUND; }
+  // The world axis the orbit turns the body about, by OrbitAngle() degrees from Direction.
+  Vec3 OrbitAxis() const { return OrbitalAxis(); }
 
  private:
   PlanetHandler* roundAbout();

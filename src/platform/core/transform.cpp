@@ -32,6 +32,18 @@ void Transform::DetachFromParent() {
   parent_ = nullptr;
 }
 
+void Transform::SetAsLastSibling() {
+  if (parent_ == nullptr) {
+    Scene& scene = GetScene();
+    scene.RemoveRoot(GetSceneObject());
+    scene.AddRoot(GetSceneObject());
+    return;
+  }
+  std::vector<Transform*>& siblings = parent_->children_;
+  std::erase(siblings, this);
+  siblings.push_back(this);
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
   if (parent != nullptr && parent->IsChildOf(*this)) return;  // would make a cycle

@@ -130,11 +130,23 @@ GpuTextureCache::GpuTextureCache() {
 
 GpuTextureCache::~GpuTextureCache() {
   for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.id);
-  for (auto& [texture, target] : targets_) {
-    glDeleteFramebuffers(1, &target.framebuffer);
-    glDeleteTextures(1, &target.colour);
-    glDeleteRenderbuffers(1, &target.depth);
+  for (auto& [texture, target] : targets_) DeleteTarget(target);
+}
+
+void GpuTextureCache::DeleteTarget(Target& target) {
+  glDeleteFramebuffers(1, &target.framebuffer);
+  glDeleteTextures(1, &target.colour);
+  glDeleteRenderbuffers(1, &target.depth);
+  if (target.resolveFramebuffer != 0) {
+    glDeleteFramebuffers(1, &target.resolveFramebuffer);
+    glDeleteRenderbuffers(1, &target.multisampledColour);
   }
+}
+
+void GpuTextureCache::SetSamples(int samples) {
+  GLint most = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples_ = std::clamp(samples, 1, std::max(most, 1));
 }
 
 Image GpuTextureCache::FitWithin(const Image& image, int maxSize) {
@@ -346,9 +358,7 @@ void GpuTextureCache::ReleaseGoneTargets() {
       ++it;
       continue;
     }
-    glDeleteFramebuffers(1, &target.framebuffer);
-    glDeleteTextures(1, &target.colour);
-    glDeleteRenderbuffers(1, &target.depth);
+    DeleteTarget(target);
     it = targets_.erase(it);
   }
 }
@@ -371,18 +381,41 @@ GpuTextureCache::Target& GpuTextureCache::TargetFor(const RenderTexture& texture
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLsizei samples = samples_ > 1 ? samples_ : 0;
   glGenRenderbuffers(1, &target.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, texture.Width(), texture.Height());
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT16, texture.Width(),
+                                   texture.Height());
   glGenFramebuffers(1, &target.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  if (samples > 0) {
+    glGenRenderbuffers(1, &target.multisampledColour);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.multisampledColour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, texture.Width(),
+                                     texture.Height());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              target.multisampledColour);
+    glGenFramebuffers(1, &target.resolveFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.resolveFramebuffer);
+  }
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colour, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+  if (samples == 0) {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+  }
   return target;
 }
 
 unsigned GpuTextureCache::Framebuffer(const RenderTexture& target) {
   return TargetFor(target).framebuffer;
+}
+
+void GpuTextureCache::Resolve(const RenderTexture& texture) {
+  const Target& target = TargetFor(texture);
+  if (target.resolveFramebuffer == 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.resolveFramebuffer);
+  glBlitFramebuffer(0, 0, texture.Width(), texture.Height(), 0, 0, texture.Width(),
+                    texture.Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 }  // namespace solar

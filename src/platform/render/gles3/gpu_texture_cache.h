@@ -65,9 +65,15 @@ class GpuTextureCache {
   size_t UploadedBytes() const { return uploadedBytes_; }
   // The member of texture's family that a draw showing texels along the width needs.
   static const Texture& MemberFor(const Texture& texture, int texels);
-  // The framebuffer that draws into the render texture: RGBA8 with 16-bit depth.
+  // The framebuffer that draws into the render texture: RGBA8 with 16-bit depth, multisampled
+  // when SetSamples asked for it; Resolve() then brings the picture into the texture.
   unsigned Framebuffer(const RenderTexture& target);
+  void Resolve(const RenderTexture& target);
+  // Samples per pixel of render textures made from now on, at most as many as the device has.
+  void SetSamples(int samples);
 
+  // Render textures that have storage on the GPU now.
+  size_t RenderTargetCount() const { return targets_.size(); }
   int MaxTextureSize() const { return maxTextureSize_; }
   // Anisotropy set on uploaded textures; 0 when off.
   float Anisotropy() const { return maxAnisotropy_; }
@@ -84,6 +90,9 @@ class GpuTextureCache {
     unsigned framebuffer = 0;
     unsigned colour = 0;
     unsigned depth = 0;
+    // Multisampled: the framebuffer drawn into holds these, and the texture's own resolves.
+    unsigned resolveFramebuffer = 0;
+    unsigned multisampledColour = 0;
     std::weak_ptr<const void> lifetime;
   };
   // A picture being decoded on a worker.
@@ -121,9 +130,11 @@ class GpuTextureCache {
   Target& TargetFor(const RenderTexture& target);
   // Frees the storage of render textures that are gone.
   void ReleaseGoneTargets();
+  static void DeleteTarget(Target& target);
 
   int maxTextureSize_ = 2048;
   float maxAnisotropy_ = 0.0f;
+  int samples_ = 1;
   std::map<std::pair<const Texture*, bool>, Entry> textures_;
   uint64_t frame_ = 0;
   size_t uploadedBytes_ = 0;
