@@ -25,6 +25,7 @@
 #include "scenes/explorer_toolbar.h"
 #include "scenes/orbit_lines.h"
 #include "ship/ship_interface.h"
+#include "showcase/panel_manager.h"
 #include "system/solar_system_handler.h"
 
 namespace solar {
@@ -237,6 +238,9 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   toolbar.Add(Group::Flight, "ViewSelectedButton", "View selected",
               [&ship] { ship.UIViewTarget(); });
   ExplorerBrowser::Build(scene, canvas, ship, toolbar, layout);
+  PanelManager& panels = canvas.AddComponent<PanelManager>();
+  UiButton& menu = ExplorerStyle::AddButton(scene, canvas, "MenuButton", "Menu", m.fontSize);
+  menu.AddListener([&panels] { panels.BackToLogin(); });
 
   // Orbits and names, drawn after the ship has placed the camera for the frame.
   SceneObject& guides = scene.CreateObject("Guides");
@@ -258,6 +262,7 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   ship.AnimationSpeedSlider = &time.GetSceneObject();
 
   layout.hoverLabel = hoverRect;
+  layout.menuButton = menu.GetSceneObject().GetComponent<UiRect>();
   layout.toolbar = &toolbar;
   layout.speedPanel = speedPanel;
   layout.timePanel = timePanel;
