@@ -32,6 +32,9 @@ struct Options {
   std::string view;
   // Draw every body at the level it is dressed at, whatever its size on the screen.
   bool fullDetail = false;
+  // Samples per pixel for multisampling (window, headless framebuffer, render textures);
+  // 0 or 1 turns it off. Fewer are used where the device has fewer.
+  int samples = 4;
   // Print frame-time and drawing figures at the end.
   bool stats = false;
   bool printMessages = false;

@@ -15,6 +15,8 @@
 #include "platform/ui/ui_raycaster.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/explorer_style.h"
+#include "scenes/planet_hover_label.h"
 #include "scenes/result_layout.h"
 #include "scenes/showcase_system.h"
 #include "showcase/move_camera.h"
@@ -29,32 +31,13 @@ constexpr float kFieldOfView = 40.0f;
 constexpr float kNearClip = 0.1f;
 constexpr float kFarClip = 1000.0f;
 
-// Linear colours, as the explorer's: dark see-through panels, white text, a blue accent.
+// Linear colours. The explorer's buttons; a panel darker than the explorer's, since it holds
+// paragraphs to read; the address lighter than the explorer's accent, to read as a link.
 constexpr Color kPanel{0.004f, 0.006f, 0.012f, 0.9f};
-constexpr Color kButton{0.008f, 0.012f, 0.025f, 0.72f};
-constexpr Color kButtonHover{0.035f, 0.05f, 0.1f, 0.82f};
-constexpr Color kButtonPressed{0.05f, 0.18f, 0.5f, 0.9f};
-constexpr Color kAccent{0.25f, 0.5f, 1.0f, 1.0f};
+constexpr Color kLink{0.25f, 0.5f, 1.0f, 1.0f};
 constexpr Color kSoftText{0.62f, 0.66f, 0.74f, 1.0f};
 constexpr Color kPadTint{0.6f, 0.7f, 0.9f, 0.55f};
 constexpr Color kKnobTint{0.45f, 0.52f, 0.68f, 0.8f};
-
-UiButton& AddButton(Scene& scene, SceneObject& parent, const char* name, const char* caption,
-                    float fontSize) {
-  UiButton& button = UiButton::Create(scene, parent, name);
-  UiImage& look = button.GetSceneObject().AddComponent<UiImage>();
-  button.targetGraphic = &look;
-  button.normalColor = look.color = kButton;
-  button.highlightedColor = kButtonHover;
-  button.pressedColor = kButtonPressed;
-  SceneObject& text = scene.CreateObject("Text", &button.GetSceneObject());
-  text.AddComponent<UiRect>().Stretch();
-  UiText& uiText = text.AddComponent<UiText>();
-  uiText.fontSize = fontSize;
-  uiText.alignment = UiText::Alignment::Center;
-  uiText.SetText(caption);
-  return button;
-}
 
 UiText& AddText(Scene& scene, SceneObject& parent, const char* name, float fontSize,
                 UiText::Alignment alignment, UiText::VerticalAlignment vertical) {
@@ -109,9 +92,26 @@ Panel AddInfoPanel(Scene& scene, SceneObject& canvas, const Metrics& m) {
                                 UiText::VerticalAlignment::Top);
   UiText& link = AddText(scene, panel, "Link", m.linkSize, UiText::Alignment::Left,
                          UiText::VerticalAlignment::Middle);
-  link.color = kAccent;
+  link.color = kLink;
   panel.SetActive(false);
   return {&panel, &picture, &title, &description, &link};
+}
+
+void AddHoverLabel(Scene& scene, SceneObject& canvas, const Metrics& m, PlanetResult& result,
+                   UiRaycaster& raycaster) {
+  SceneObject& label = scene.CreateObject("HoverLabel", &canvas);
+  label.AddComponent<UiImage>().color = ExplorerStyle::kButton;
+  UiRect& rect = label.AddComponent<UiRect>();
+  rect.sizeDelta = {7.0f * m.fontSize, 1.6f * m.fontSize};
+  UiText& text = AddText(scene, label, "Text", m.fontSize, UiText::Alignment::Center,
+                         UiText::VerticalAlignment::Middle);
+  text.GetSceneObject().GetComponent<UiRect>()->Stretch();
+  label.SetActive(false);
+  auto& hover = scene.CreateObject("PlanetHover").AddComponent<PlanetHoverLabel>();
+  hover.label = &rect;
+  hover.text = &text;
+  hover.result = &result;
+  hover.interfaceRaycaster = &raycaster;
 }
 
 }  // namespace
@@ -148,18 +148,22 @@ void ResultScene::Build(Scene& scene) {
   UiText& hint = AddText(scene, canvas, "Hint", m.fontSize, UiText::Alignment::Center,
                          UiText::VerticalAlignment::Middle);
   hint.color = kSoftText;
-  hint.SetText(phone ? "Tap a planet to read about it" : "Press a planet to read about it");
+  hint.SetText(phone ? "Tap a planet to read about it" : "Click a planet to read about it");
 
-  UiButton& back = AddButton(scene, canvas, "BackButton", "Menu", m.fontSize);
+  UiButton& back = ExplorerStyle::AddButton(scene, canvas, "BackButton", "Menu", m.fontSize);
   back.AddListener([&result] { result.BackToMain(); });
   // The visible toggle says what a press does: "Pause" while the planets play.
-  UiButton& play = AddButton(scene, canvas, "PlayButton", "Pause", m.fontSize);
+  UiButton& play = ExplorerStyle::AddButton(scene, canvas, "PlayButton", "Pause", m.fontSize);
   play.AddListener([&result] { result.ClickToPause(); });
-  UiButton& pause = AddButton(scene, canvas, "PauseButton", "Play", m.fontSize);
+  UiButton& pause = ExplorerStyle::AddButton(scene, canvas, "PauseButton", "Play", m.fontSize);
   pause.AddListener([&result] { result.ClickToPlay(); });
 
+  // A pointer that hovers learns a planet's name before pressing it.
+  if (!phone) AddHoverLabel(scene, canvas, m, result, raycaster);
+
   const Panel panel = AddInfoPanel(scene, canvas, m);
-  UiButton& close = AddButton(scene, canvas, "CloseButton", "\u00d7", 1.4f * m.fontSize);
+  UiButton& close =
+      ExplorerStyle::AddButton(scene, canvas, "CloseButton", "\u00d7", 1.4f * m.fontSize);
   close.AddListener([&result] { result.CloseCurrent(); });
 
   result.info_ui = panel.object;
@@ -171,6 +175,7 @@ void ResultScene::Build(Scene& scene) {
   result.pause_button = &pause.GetSceneObject();
   result.close_button = &close.GetSceneObject();
   result.planets = system.planets;
+  result.texture_empty = FindTexture(store, "PortraitEmpty");
   for (const std::string& name : result.planet_list) {
     if (const Texture* picture = FindTexture(store, "Portrait-" + name)) {
       result.info_sprite_list.push_back(picture);

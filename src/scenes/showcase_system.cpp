@@ -13,6 +13,7 @@
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/resources/resource_store.h"
+#include "scenes/fixed_axis.h"
 #include "showcase/planet_rotation.h"
 #include "showcase/start_rotation.h"
 
@@ -129,22 +130,25 @@ class Dresser {
   bool phone_;
 };
 
+// The named object carries the collider and the spinner and turns only about the vertical; its
+// child "Globe" draws the planet with its tilt held fixed in space.
 SceneObject& AddPlanet(Scene& scene, Dresser& dresser, const PlanetLook& look, SceneObject& sun) {
   SceneObject& planet = scene.CreateObject(look.name);
   Transform& t = planet.GetTransform();
   const float a = look.startAngle * std::numbers::pi_v<float> / 180.0f;
   t.SetLocalPosition({look.orbitRadius * std::cos(a), 0.0f, look.orbitRadius * std::sin(a)});
-  t.SetLocalRotation(Quat::Euler(0.0f, 0.0f, look.tilt));
   t.SetLocalScale(Vec3{1.0f, 1.0f, 1.0f} * look.diameter);
-  const std::string name = look.name;
-  dresser.Dress(planet, "Sphere", name == "Earth" ? "Earth" : "Planet", name);
   planet.AddComponent<SphereCollider>().radius =
       0.5f * std::max(1.0f, kLeastPickDiameter / look.diameter);
   auto& rotation = planet.AddComponent<PlanetRotation>();
   rotation.RotateSpeed = look.spin;
   rotation.OrbitalSpeed = look.orbit;
   rotation.sun = &sun;
-  return planet;
+  SceneObject& globe = scene.CreateObject("Globe", &planet);
+  globe.AddComponent<FixedAxis>().tilt = Quat::Euler(0.0f, 0.0f, look.tilt);
+  const std::string name = look.name;
+  dresser.Dress(globe, "Sphere", name == "Earth" ? "Earth" : "Planet", name);
+  return globe;
 }
 
 void AddOrbitLine(Scene& scene, float radius) {
@@ -163,26 +167,26 @@ ShowcaseSystem::Built ShowcaseSystem::Build(Scene& scene, bool phone) {
   Built built;
   SceneObject& sun = scene.CreateObject("Sun");
   sun.GetTransform().SetLocalScale(Vec3{1.0f, 1.0f, 1.0f} * kSunDiameter);
-  sun.GetTransform().SetLocalRotation(Quat::Euler(0.0f, 0.0f, 7.25f));
   dresser.Dress(sun, "Sphere", "Star", "Sun");
-  // The Sun turns slowly in place; the planets' orbits keep to the world's plane.
+  // The Sun turns slowly in place. Its axis stays upright (not its real 7.25 degrees): Neptune's
+  // spinner circles about the Sun's own axis, and Neptune keeps to the plane of the others.
   sun.AddComponent<StartRotation>().RotateSpeed = 0.05f;
   built.sun = &sun;
 
   for (const PlanetLook& look : kPlanets) {
     AddOrbitLine(scene, look.orbitRadius);
-    SceneObject& planet = AddPlanet(scene, dresser, look, sun);
-    built.planets.emplace_back(planet.GetTransform());
+    SceneObject& globe = AddPlanet(scene, dresser, look, sun);
+    built.planets.emplace_back(globe.GetTransform().Parent());
     built.outerRadius = std::max(built.outerRadius, look.orbitRadius + 0.5f * look.diameter);
     const std::string name = look.name;
     if (name == "Saturn") {
-      SceneObject& ring = scene.CreateObject("Saturn Rings", &planet);
+      SceneObject& ring = scene.CreateObject("Saturn Rings", &globe);
       ring.GetTransform().SetLocalScale(Vec3{1.0f, 1.0f, 1.0f} * kSaturnRingRatio);
       dresser.Dress(ring, "Ring", "Ring", "SaturnRing");
       built.outerRadius =
           std::max(built.outerRadius, look.orbitRadius + 0.5f * look.diameter * kSaturnRingRatio);
     } else if (name == "Earth") {
-      SceneObject& clouds = scene.CreateObject("Earth Clouds", &planet);
+      SceneObject& clouds = scene.CreateObject("Earth Clouds", &globe);
       clouds.GetTransform().SetLocalScale(Vec3{1.0f, 1.0f, 1.0f} * 1.012f);
       dresser.Dress(clouds, "Sphere", "Clouds", "EarthClouds");
     }

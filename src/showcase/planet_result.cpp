@@ -33,21 +33,31 @@ void PlanetResult::Start() {
   url.clear();
   ShowObject(pause_button, false);
   ShowObject(close_button, false);
+  // The screen starts playing; a pause stored by an earlier visit (a run that began here, past
+  // the menu that resets it) would otherwise keep a closed panel's planet stopped while the
+  // rest play.
+  Preferences::SetInt(kPauseKey, kPlaying);
 }
 
 bool PlanetResult::PressedThisFrame(Vec2& position) {
-  if (Input::GetMouseButtonDown(0)) {
-    position = Input::MousePosition();
-    return true;
-  }
   for (int i = 0; i < Input::TouchCount(); ++i) {
     const Touch touch = Input::GetTouch(i);
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+      fingerLifted_ = true;
+      liftPosition_ = touch.position;
+    }
     if (touch.phase == TouchPhase::Began) {
       position = touch.position;
       return true;
     }
   }
-  return false;
+  if (!Input::GetMouseButtonDown(0)) return false;
+  position = Input::MousePosition();
+  // Browsers follow a tap with a mouse press where the finger left: that press is the tap's,
+  // already handled (it may have closed the panel over a planet).
+  const bool echo = fingerLifted_ && (position - liftPosition_).SqrLength() < 4.0f;
+  fingerLifted_ = false;
+  return !echo;
 }
 
 bool PlanetResult::OverInterface(Vec2 position) const {

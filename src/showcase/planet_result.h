@@ -70,7 +70,7 @@ class PlanetResult final : public Behaviour {
  private:
   // Where the pointer went down in this frame, if it did: the mouse's primary button or a
   // finger that touched the screen.
-  static bool PressedThisFrame(Vec2& position);
+  bool PressedThisFrame(Vec2& position);
   bool OverInterface(Vec2 position) const;
   void SetSpinning(SceneObject* planet, bool spinning);
   static void ShowObject(Ref<SceneObject>& object, bool shown);
@@ -79,6 +79,9 @@ class PlanetResult final : public Behaviour {
   bool current_touch = false;
   Ref<SceneObject> touch_obj;
   std::string url;
+  // Where the last finger left the screen, until the next mouse press.
+  bool fingerLifted_ = false;
+  Vec2 liftPosition_;
 };
 
 }  // namespace solar

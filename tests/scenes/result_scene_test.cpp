@@ -1,7 +1,12 @@
 #include "scenes/result_scene.h"
 
+#include "scenes/scene_catalog.h"
+#include "showcase/application_manager.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,11 +48,11 @@ SceneObject& FindIn(Scene& scene, const std::string& name) {
 // as a player would: presses on planets and on the scene's own buttons.
 class ResultSceneTest : public ::testing::Test {
  protected:
-  explicit ResultSceneTest(int pictures = 8) {
+  explicit ResultSceneTest(int pictures = 8, int storedPause = PlanetResult::kPlaying) {
     const testing::StoreFixture store(world.Dir().Path());
     for (int i = 0; i < pictures; ++i) store.AddTexture("Portrait-" + kPlanets[i]);
     Preferences::Reset();
-    Preferences::SetInt(PlanetResult::kPauseKey, PlanetResult::kPlaying);
+    Preferences::SetInt(PlanetResult::kPauseKey, storedPause);
     ResultScene::Build(world.GetScene());
     result = FindIn(world.GetScene(), "PlanetResult").GetComponent<PlanetResult>();
     world.Step(2);
@@ -146,6 +151,32 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{"Neptune", "NEPTUNE", 7, "/wiki/Neptune", "Neptune is the eighth",
                   "\nNeptune is not visible to the unaided eye."}),
     [](const ::testing::TestParamInfo<PanelCase>& row) { return std::string(row.param.name); });
+
+TEST_F(ResultSceneTest, EveryPlanetKeepsToItsOrbitInThePlaneOfTheOthers) {
+  std::map<std::string, float> radius;
+  std::map<std::string, Vec3> axis;
+  auto axisOf = [this](const std::string& planet) {
+    return Find(planet).GetTransform().Children().front()->Up();
+  };
+  for (const std::string& planet : kPlanets) {
+    radius[planet] = Find(planet).GetTransform().Position().Length();
+    axis[planet] = axisOf(planet);
+  }
+  world.Step(600);
+  for (const std::string& planet : kPlanets) {
+    const Vec3 at = Find(planet).GetTransform().Position();
+    EXPECT_NEAR(at.y, 0.0f, 1e-3f) << planet;
+    EXPECT_NEAR(at.Length(), radius[planet], 1e-2f) << planet;
+    // The axis leans the same way in space all along the orbit.
+    EXPECT_GT(Dot(axisOf(planet), axis[planet]), 0.9999f) << planet;
+  }
+  auto tiltOf = [&](const std::string& planet) {
+    return std::acos(std::clamp(axisOf(planet).y, -1.0f, 1.0f)) * 180.0f / 3.14159265f;
+  };
+  EXPECT_NEAR(tiltOf("Earth"), 23.44f, 0.01f);
+  EXPECT_NEAR(tiltOf("Saturn"), 26.73f, 0.01f);
+  EXPECT_NEAR(tiltOf("Uranus"), 97.77f, 0.01f);
+}
 
 TEST_F(ResultSceneTest, WithAPanelOpenAPressOnAnotherPlanetChangesNothing) {
   PressPlanet("Saturn");
@@ -251,6 +282,63 @@ TEST_F(ResultSceneTest, TheViewGlidesAsideForThePanelAndBackWhenItCloses) {
   Click("CloseButton");
   world.Step(40);
   EXPECT_NEAR(sunOnScreen().x, 640.0f, 1.0f);
+}
+
+TEST_F(ResultSceneTest, TheMenuButtonReachesTheRealStartMenu) {
+  SceneCatalog::RegisterAll();
+  Click("BackButton");
+  bool menu = false;
+  world.GetScene().ForEachObject([&menu](SceneObject& object) {
+    menu = menu || object.GetComponent<ApplicationManager>() != nullptr;
+  });
+  EXPECT_TRUE(menu) << "no start menu after the menu button";
+  EXPECT_EQ(world.GetScene().Find("PlanetResult"), nullptr);
+}
+
+TEST_F(ResultSceneTest, TheHoverLabelNamesThePlanetUnderThePointerUntilAPanelOpens) {
+  Click("PlayButton");
+  Play({"+1 point-at Jupiter"});
+  ASSERT_TRUE(Shown("HoverLabel"));
+  EXPECT_EQ(Find("HoverLabel").GetComponentInChildren<UiText>()->Text(), "Jupiter");
+  // Above the planet on the screen.
+  const Vec3 jupiter =
+      Camera::Main(world.GetScene())->WorldToScreenPoint(Find("Jupiter").GetTransform().Position());
+  EXPECT_GT(Find("HoverLabel").GetComponent<UiRect>()->ScreenRectangle().y, jupiter.y);
+  const Vec2 pad = Find("Joystick").GetComponent<UiRect>()->ScreenRectangle().Center();
+  Play({"+1 move " + std::to_string(pad.x) + " " + std::to_string(pad.y)});
+  EXPECT_FALSE(Shown("HoverLabel")) << "over the joystick";
+  PressPlanet("Jupiter");
+  EXPECT_FALSE(Shown("HoverLabel")) << "with the panel open";
+}
+
+TEST_F(ResultSceneTest, TheMousePressABrowserSendsAfterATapOpensNoPanelBehindTheCloseButton) {
+  Click("PlayButton");
+  PressPlanet("Mars");
+  const Vec2 close = Find("CloseButton").GetComponent<UiRect>()->ScreenRectangle().Center();
+  const Camera& camera = *Camera::Main(world.GetScene());
+  Find("Saturn").GetTransform().SetLocalPosition(
+      camera.ScreenToWorldPoint({close.x, close.y, 30.0f}));
+  const std::string at = std::to_string(close.x) + " " + std::to_string(close.y);
+  Play({"+1 touch 0 began " + at, "+2 touch 0 ended " + at, "+3 move " + at, "+3 down", "+4 up"});
+  EXPECT_FALSE(result->CurrentTouch()) << "the tap's own mouse press opened "
+                                       << (result->TouchObj() ? result->TouchObj()->Name() : "");
+  // A press of the mouse of its own there does reach Saturn.
+  Play({"+1 down", "+2 up"});
+  EXPECT_EQ(result->TouchObj(), &Find("Saturn"));
+}
+
+// The showcase entered with a pause stored by an earlier visit, without the menu that resets it.
+class ResultSceneAfterAStoredPause : public ResultSceneTest {
+ protected:
+  ResultSceneAfterAStoredPause() : ResultSceneTest(8, PlanetResult::kPaused) {}
+};
+
+TEST_F(ResultSceneAfterAStoredPause, StartsPlayingAndAClosedPanelsPlanetSpinsAgain) {
+  EXPECT_EQ(Preferences::GetInt(PlanetResult::kPauseKey), PlanetResult::kPlaying);
+  EXPECT_TRUE(Shown("PlayButton"));
+  PressPlanet("Jupiter");
+  Click("CloseButton");
+  EXPECT_TRUE(Moves("Jupiter"));
 }
 
 // The showcase with one picture missing: its panel cannot show.

@@ -26,7 +26,7 @@ constexpr std::array<ShowcasePictures::Globe, 8> kGlobes{{
     {"Venus", 2.64, 0.0, 0.0},
     {"Earth", 23.44, 0.0, 15.0},
     {"Mars", 25.19, 0.0, -60.0},
-    {"Jupiter", 3.13, 0.0, 0.0},
+    {"Jupiter", 3.13, 0.0, -45.0},
     {"Saturn", 26.73, 140.22 / 58.232, 0.0},
     {"Uranus", 97.77, 0.0, 0.0},
     {"Neptune", 28.32, 0.0, 0.0},
@@ -273,8 +273,11 @@ bool ShowcasePictures::Bake(const std::filesystem::path& resources,
   }
   allOk = Save(PaintDisc(256, 0.06f, 0.18f), textures / "JoystickPad.png", log) && allOk;
   allOk = Save(PaintDisc(128, 0.0f, 0.9f), textures / "JoystickKnob.png", log) && allOk;
+  // What the panel shows for no planet: the outline of one.
+  allOk = Save(PaintDisc(256, 0.03f, 0.05f), textures / "PortraitEmpty.png", log) && allOk;
   credits << "| JoystickKnob | made by the baker | none (procedural) | a shaded disc |\n"
-          << "| JoystickPad | made by the baker | none (procedural) | a ringed disc |\n";
+          << "| JoystickPad | made by the baker | none (procedural) | a ringed disc |\n"
+          << "| PortraitEmpty | made by the baker | none (procedural) | a faint ringed disc |\n";
   log("showcase pictures written to " + textures.string());
   return allOk && !credits.fail();
 }

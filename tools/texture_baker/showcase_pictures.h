@@ -10,7 +10,8 @@ namespace solar::baker {
 
 // The planet showcase's pictures, drawn from the maps the baker has just written: a lit globe per
 // planet on a transparent background ("Portrait-Saturn", with its rings), and the round pad and
-// knob of the on-screen joystick. Same maps, same bytes.
+// knob of the on-screen joystick, and a faint outline for no planet ("PortraitEmpty"). Same maps,
+// same bytes.
 class ShowcasePictures {
  public:
   static constexpr int kPortraitSize = 512;

@@ -62,6 +62,8 @@ class Transform final : public Component {
   friend class Scene;
 
   void MarkWorldDirty();
+  // The world rotation is the identity and the world scale one, exactly.
+  bool IsUnturnedAndUnscaled() const;
   void UpdateWorld() const;
   void DetachFromParent();
 
