@@ -29,6 +29,8 @@ class HostSession {
  private:
   // "screen NAME X Y", or "screen NAME none" when it is not there or behind the main camera.
   void PrintScreenPoint(const std::string& name);
+  // What the options add to a scene once it is built: the viewing camera, printed messages.
+  void AttachToScene();
   // The --prefs file, else the one in the user's configuration folder.
   void OpenPreferences();
   // "ui X Y W H TEXT" per shown text, front-most first (screen pixels, origin bottom left).
