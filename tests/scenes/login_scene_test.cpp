@@ -9,6 +9,7 @@
 #include "platform/app/scene_registry.h"
 #include "platform/core/scene.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/camera.h"
 #include "platform/ui/controls/ui_carousel.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -176,6 +177,23 @@ TEST_F(LoginGame, DroppedOnItsOwnSlotEarthIsPlaced) {
   // A placed planet cannot be picked up again.
   Play({"+1 point-at Earth", "+2 down"});
   EXPECT_EQ(Preferences::GetInt("planet_keep"), 1);
+}
+
+TEST_F(LoginGame, AFingerPlaysAsTheMouseDoes) {
+  const Camera& camera = *Camera::Main(world.GetScene());
+  auto at = [&](const char* name) {
+    const Vec3 p = camera.WorldToScreenPoint(Any(name).GetTransform().Position());
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+  };
+  const std::string mars = at("mars"), slot = at("mars_pos");
+  Script({"+1 touch 0 began " + mars, "+3 touch 0 moved " + slot, "+4 touch 0 moved " + slot,
+          "+8 touch 0 ended " + slot});
+  world.Step(6);
+  EXPECT_EQ(Preferences::GetString("planet_name"), "mars");
+  EXPECT_EQ(Scale("mars_pos"), kSlotUnderPointer);
+  world.Step(6);
+  EXPECT_EQ(Preferences::GetInt("planet_num"), 1);
+  EXPECT_TRUE(Shown("Mars"));
 }
 
 TEST_F(LoginGame, TheEighthPlacementShowsTheWayOnToTheShowcase) {
