@@ -212,6 +212,13 @@ TEST_F(LoginGame, TheEighthPlacementShowsTheWayOnToTheShowcase) {
   EXPECT_FALSE(Shown("Next"));
   for (const PlanetEntry& planet : planets) EXPECT_TRUE(Shown(std::string(planet.name)));
 
+  Click("PlayAgain");
+  EXPECT_FALSE(Shown("button_3d")) << "a new game";
+  EXPECT_EQ(Preferences::GetInt("planet_num"), 0);
+  EXPECT_TRUE(Shown("earth"));
+  for (const PlanetEntry& planet : planets) {
+    Carry(std::string(planet.key), std::string(planet.key) + "_pos");
+  }
   Click("button_3d");
   EXPECT_NE(world.GetScene().Find("PlanetResult"), nullptr);
   EXPECT_EQ(world.GetScene().Find("PlanetTouch"), nullptr);
