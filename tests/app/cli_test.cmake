@@ -122,6 +122,15 @@ endif()
 if(PART STREQUAL "menu")
 # The program starts in the menu; its Quit button ends a headless run at once, with exit 0,
 # and the game's stored preferences are written whole at the end.
+# From the menu to the explorer: its loader's messages show as in a run that starts there.
+file(WRITE "${WORK}/explore.txt" "20 point-at-text Explore\n21 down\n22 up\n")
+run_solar(out code --headless --frames 40 --print-messages --print-state --input "${WORK}/explore.txt")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "going from the menu to the explorer failed (${code}):\n${out}")
+endif()
+expect_contains("${out}" "frame 23: Loading system data..." "menu to explorer")
+expect_contains("${out}" "body Earth parent=Sun" "menu to explorer")
+
 file(WRITE "${WORK}/quit.txt" "20 point-at-text Quit\n21 down\n22 up\n")
 run_solar(out code --headless --frames 600 --stats --input "${WORK}/quit.txt")
 if(NOT code EQUAL 0)
