@@ -144,7 +144,14 @@ void BM_Gles3Frame(benchmark::State& state) {
   }
   SetCounters(state, backend.LastFrameStats());
 }
-BENCHMARK(BM_Gles3Frame)->Arg(0)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gles3Frame)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace solar

@@ -2,6 +2,8 @@
 // and the cost of the one ray cast the explorer makes per frame, at growing scene sizes.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "platform/core/runtime.h"
@@ -66,6 +68,33 @@ void BM_RayCast(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
 }
 BENCHMARK(BM_RayCast)->Arg(100)->Arg(1100)->Arg(5100)->Unit(benchmark::kMicrosecond);
+
+// A planet and, round the star, a field of rocks under one parent, as the explorer has them;
+// the ray points at the planet and passes the field's ring, which is skipped as a whole.
+void BM_RayCastPastField(benchmark::State& state) {
+  ResourceStore store(std::filesystem::temp_directory_path());
+  Runtime runtime(store);
+  Scene& scene = runtime.GetScene();
+  SceneObject& planet = scene.CreateObject("Planet");
+  planet.GetTransform().SetPosition({0.0f, 0.0f, 150.0f});
+  planet.AddComponent<SphereCollider>();
+  SceneObject& field = scene.CreateObject("Field");
+  const int count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) {
+    SceneObject& rock = scene.CreateObject("Rock" + std::to_string(i), &field);
+    const float angle = static_cast<float>(i) * 2.399963f;
+    rock.GetTransform().SetLocalPosition(
+        {400.0f * std::cos(angle), 0.0f, 400.0f * std::sin(angle)});
+    rock.AddComponent<SphereCollider>();
+  }
+  const Ray ray{{0.0f, 5.0f, 100.0f}, {0.0f, -0.1f, 1.0f}};
+  for (auto _ : state) {
+    std::optional<RaycastHit> hit = Physics::RayCast(scene, ray);
+    benchmark::DoNotOptimize(hit);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+}
+BENCHMARK(BM_RayCastPastField)->Arg(3000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace solar

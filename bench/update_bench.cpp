@@ -93,9 +93,9 @@ class ScratchStore {
 };
 
 // A star, planets round it and moons round the planets, all spinning on tilted axes.
-void AddBodies(Runtime& runtime, SolarSystemHandler& root) {
+void AddBodies(Runtime& runtime, SolarSystemHandler& root, int count = kBodies) {
   PlanetHandler* planet = nullptr;
-  for (int i = 0; i < kBodies; ++i) {
+  for (int i = 0; i < count; ++i) {
     SceneObject& object =
         runtime.GetScene().CreateObject("Body" + std::to_string(i), &root.GetSceneObject());
     auto& body = object.AddComponent<PlanetHandler>();
@@ -172,7 +172,35 @@ void FrameUpdate(benchmark::State& state) {
   }
   ObjectHandler::ResetSharedSettings();
 }
-BENCHMARK(FrameUpdate)->Arg(0)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameUpdate)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+// One frame of many bodies and no asteroids: the cost of the body update itself.
+void BodiesUpdate(benchmark::State& state) {
+  const auto bodies = static_cast<int>(state.range(0));
+  ObjectHandler::ResetSharedSettings();
+  Random::Seed(5);
+  const ScratchStore store;
+  ResourceStore resources(store.Root());
+  Runtime runtime(resources);
+  SceneObject& rootObject = runtime.GetScene().CreateObject("SolarSystem");
+  auto& root = rootObject.AddComponent<SolarSystemHandler>();
+  root.AnimationEnabled = true;
+  root.TimeCustomMultiplier = 86400.0f;
+  AddBodies(runtime, root, bodies);
+  root.RefreshTargetObjects();
+  runtime.Frame(kFrameTime);  // every behaviour starts
+  for (auto _ : state) runtime.Frame(kFrameTime);
+  state.SetItemsProcessed(state.iterations() * bodies);
+  ObjectHandler::ResetSharedSettings();
+}
+BENCHMARK(BodiesUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace solar

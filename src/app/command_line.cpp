@@ -23,8 +23,8 @@ const char* CommandLine::Usage() {
          "             [--headless [--frames N] [--dt S] [--size WxH] [--screenshot FILE.png]\n"
          "                         [--input FILE]]\n"
          "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
-         "             [--print-screen NAME] [--print-ui] [--detail full|screen] [--stats]\n"
-         "             [--prefs FILE]\n"
+         "             [--print-screen NAME] [--print-ui] [--detail full|screen] [--samples N]\n"
+         "             [--stats] [--prefs FILE] [--mute] [--audio]\n"
          "       solar --check-data FILE\n"
          "       solar --help\n";
 }
@@ -84,6 +84,15 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
          options.framesGiven = true;
          return std::nullopt;
        }},
+      {"--samples",
+       [&](const std::string& v) -> std::optional<std::string> {
+         auto samples = ParseNumber<int>(v);
+         if (!samples || *samples < 0 || *samples > 16) {
+           return "--samples takes a number of samples per pixel from 0 to 16 (0 or 1: none)";
+         }
+         options.samples = *samples;
+         return std::nullopt;
+       }},
       {"--dt",
        [&](const std::string& v) -> std::optional<std::string> {
          auto dt = ParseNumber<float>(v);
@@ -102,6 +111,8 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--print-state", &options.printState},
       {"--print-ui", &options.printUi},
       {"--stats", &options.stats},
+      {"--mute", &options.mute},
+      {"--audio", &options.audio},
       {"--help", &options.help},
       {"-h", &options.help},
   };

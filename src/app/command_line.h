@@ -10,7 +10,7 @@ namespace solar {
 
 // What the user asked for on the command line.
 struct Options {
-  std::string scene = "Solar/Scenes/Main";
+  std::string scene = "Solar/Scenes/Login";
   std::optional<std::string> resources;
   std::optional<std::string> data;
   std::optional<uint32_t> seed;
@@ -32,6 +32,9 @@ struct Options {
   std::string view;
   // Draw every body at the level it is dressed at, whatever its size on the screen.
   bool fullDetail = false;
+  // Samples per pixel for multisampling (window, headless framebuffer, render textures);
+  // 0 or 1 turns it off. Fewer are used where the device has fewer.
+  int samples = 4;
   // Print frame-time and drawing figures at the end.
   bool stats = false;
   bool printMessages = false;
@@ -45,6 +48,9 @@ struct Options {
   // A file of input events replayed by frame in a headless run.
   std::optional<std::string> input;
   std::optional<std::string> checkData;
+  // Sound: the window plays unless muted; a headless run only when asked.
+  bool mute = false;
+  bool audio = false;
   // Where the stored preferences live instead of the user's configuration folder.
   std::optional<std::string> prefs;
   bool help = false;

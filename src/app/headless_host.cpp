@@ -54,7 +54,7 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   Screen::Set(options.width, options.height, 1.0f);
 
   std::string error;
-  auto context = OffscreenContext::Create(options.width, options.height, &error);
+  auto context = OffscreenContext::Create(options.width, options.height, &error, options.samples);
   if (!context) {
     std::cerr << "solar: cannot render headless: " << error
               << "; install Mesa's EGL and software renderer (libegl-mesa0 libgl1-mesa-dri, "
@@ -62,6 +62,7 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
     return 1;
   }
   Gles3Backend backend(session.Resources(), session.GetRuntime().GetDiagnostics());
+  backend.SetSamples(options.samples);
   if (!backend.Initialize()) return 1;
   backend.SetScreenFramebuffer(context->Framebuffer());
   backend.SetFullDetail(options.fullDetail);
@@ -75,9 +76,14 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   if (!session.BuildScene()) return 2;
   FrameTimes times;
   for (int frame = 0; frame < options.frames && !runtime.QuitRequested(); ++frame) {
+    // The frame written to a file has every picture in place, whatever the speed of the
+    // machine, so that the same run gives the same picture.
+    if (options.screenshot && frame + 1 == options.frames) backend.SetTexturesSynchronous(true);
     const auto start = std::chrono::steady_clock::now();
     runtime.Frame(options.dt);
-    // Count the GPU's share too: a frame is done when its pixels are.
+    // Count the GPU's share too: a frame is done when its pixels are, resolved as a window's
+    // would be on the screen.
+    context->Resolve();
     context->Finish();
     const std::chrono::duration<double, std::milli> spent =
         std::chrono::steady_clock::now() - start;

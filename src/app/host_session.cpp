@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/state_report.h"
+#include "platform/app/audio_device.h"
 #include "platform/app/file_preferences_backend.h"
 #include "platform/app/file_system.h"
 #include "platform/app/preferences.h"
@@ -47,10 +48,16 @@ HostSession::HostSession(const Options& options, const std::string& resourcesDir
   };
   OpenPreferences();
   runtime_->endFrame = [] { Preferences::Save(); };
+  AudioDevice::SetDiagnostics(&runtime_->GetDiagnostics());
+  AudioDevice::SetEnabled(options.headless ? options.audio : !options.mute);
 }
 
 HostSession::~HostSession() {
   Preferences::Close();
+  // The scene's sounds go before the device they play on.
+  runtime_.reset();
+  AudioDevice::Close();
+  AudioDevice::SetDiagnostics(nullptr);
 }
 
 void HostSession::OpenPreferences() {

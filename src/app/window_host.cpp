@@ -32,13 +32,14 @@ void UpdateScreen(const Window& window) {
 int WindowHost::Run(const Options& options, const std::string& resourcesDir) {
   HostSession session(options, resourcesDir);
   std::string error;
-  auto window = Window::Open("Solar", options.width, options.height, &error);
+  auto window = Window::Open("Solar", options.width, options.height, options.samples, &error);
   if (!window) {
     std::cerr << "solar: cannot open a window: " << error
               << "; run solar --headless --screenshot solar.png to draw without a display\n";
     return 1;
   }
   Gles3Backend backend(session.Resources(), session.GetRuntime().GetDiagnostics());
+  backend.SetSamples(options.samples);
   if (!backend.Initialize()) return 1;
   backend.SetFullDetail(options.fullDetail);
   Runtime& runtime = session.GetRuntime();

@@ -110,21 +110,31 @@ void PlanetHandler::UpdatePosition() {
   }
   if (!(AxialTilt == _lastAxial)) UpdateSpinAxis();
 
-  const Vec3 spin = RotationAxial.Normalized() * xROUND;
+  const Vec3 spin = cachedAxes.Spin(RotationAxial) * xROUND;
   currentRotation = spin == Vec3::Zero() ? Quat::Identity() : Quat::Euler(spin);
 
-  Transform& transform = GetTransform();
   const bool isField = Category == "AsteroidField";
-  Vec3 start = OrbitCentre();
-  if (!isField) start += Direction.Normalized() * CurrentDistant();
-  transform.SetPositionAndRotation(start, Orientation());
+  const Vec3 centre = OrbitCentre();
+  Vec3 place = centre;
+  if (!isField) place += cachedAxes.Direction(Direction) * CurrentDistant();
+  Quat orientation = Orientation();
 
-  if (isField || !Parent || Period == 0.0f) return;
-  // A slow clock stops the orbital progress, but the body stays where its orbit has brought it
-  // rather than jumping back to its start direction.
-  if (timeMultiplier >= 1.0f)
-    yROUND = WrapTurns(yROUND + AngleStep(frameTime, Period, timeMultiplier));
-  transform.RotateAround(OrbitCentre(), OrbitalAxis(), yROUND);
+  if (!isField && Parent && Period != 0.0f) {
+    // A slow clock stops the orbital progress, but the body stays where its orbit has brought
+    // it rather than jumping back to its start direction.
+    if (timeMultiplier >= 1.0f)
+      yROUND = WrapTurns(yROUND + AngleStep(frameTime, Period, timeMultiplier));
+    // The orbit carries the body and turns it about the parent's centre, as a rotation about
+    // that point would; composed here, the transform is written once a frame.
+    const Vec3 axis =
+        cachedAxes.Orbit(Direction, PeriodDirection, [this] { return OrbitalAxis(); });
+    if (!(axis == Vec3::Zero())) {
+      const Quat turn = Quat::AngleUnitAxis(yROUND, axis);
+      place = centre + turn * (place - centre);
+      orientation = turn * orientation;
+    }
+  }
+  GetTransform().SetPositionAndRotation(place, orientation);
 }
 
 double PlanetHandler::AngleStep(float frameTime, float periodDays, float timeMultiplier) {

@@ -131,6 +131,8 @@ class PlanetHandler : public ObjectHandler {
   // -360 ... 360.
   float SpinAngle() const { return xROUND; }
   float OrbitAngle() const { return yROUND; }
+  // The world axis the orbit turns the body about, by OrbitAngle() degrees from Direction.
+  Vec3 OrbitAxis() const { return OrbitalAxis(); }
 
  private:
   PlanetHandler* roundAbout();
@@ -163,7 +165,50 @@ class PlanetHandler : public ObjectHandler {
   Vec3 OrbitCentre();
   Vec3 OrbitalAxis() const;
 
+  // Unit vectors the motion needs every frame, normalised again only when their source
+  // changes (compared bit for bit, so the result is exactly what normalising gives).
+  class MotionAxes {
+   public:
+    Vec3 Spin(Vec3 rotationAxial) { return spin_.Get(rotationAxial); }
+    Vec3 Direction(Vec3 direction) { return direction_.Get(direction); }
+    template <class Axis>
+    Vec3 Orbit(Vec3 direction, Vec3 periodDirection, Axis orbitalAxis) {
+      if (!orbitKnown_ || !Same(direction, orbitDirection_) ||
+          !Same(periodDirection, orbitPeriodDirection_)) {
+        // Normalised twice, as turning about an axis through a point does before turning.
+        orbit_ = orbitalAxis().Normalized().Normalized();
+        orbitDirection_ = direction;
+        orbitPeriodDirection_ = periodDirection;
+        orbitKnown_ = true;
+      }
+      return orbit_;
+    }
+
+   private:
+    static bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+    struct Unit {
+      Vec3 source;
+      Vec3 unit;
+      bool known = false;
+      Vec3 Get(Vec3 v) {
+        if (!known || !Same(v, source)) {
+          source = v;
+          unit = v.Normalized();
+          known = true;
+        }
+        return unit;
+      }
+    };
+    Unit spin_;
+    Unit direction_;
+    Vec3 orbit_;
+    Vec3 orbitDirection_;
+    Vec3 orbitPeriodDirection_;
+    bool orbitKnown_ = false;
+  };
+
   int32_t subIndex = 0;
+  MotionAxes cachedAxes;
   Ref<PlanetHandler> _roundAbout;
   Vec3 _lastAxial;
   Quat currentAxial;

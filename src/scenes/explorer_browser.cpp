@@ -11,6 +11,7 @@
 #include "platform/ui/ui_text.h"
 #include "scenes/browser_prefabs.h"
 #include "scenes/explorer_layout.h"
+#include "scenes/explorer_readout.h"
 #include "scenes/explorer_style.h"
 #include "scenes/explorer_toolbar.h"
 #include "ship/ship_interface.h"
@@ -99,6 +100,12 @@ void ExplorerBrowser::Build(Scene& scene, SceneObject& canvas, ShipInterface& sh
   ship.OnOffPanels = {&bodies.rect->GetSceneObject(), &moons.rect->GetSceneObject(),
                       &options.rect->GetSceneObject()};
 
+  // The readout beside the controls, when the canvas has one, keeps the titles true.
+  ExplorerReadout* readout = canvas.GetComponent<ExplorerReadout>();
+  if (readout != nullptr) {
+    readout->options = options.list;
+    readout->optionsTitle = options.title;
+  }
   layout.listPanel = bodies.rect;
   layout.childPanel = moons.rect;
   layout.optionsPanel = options.rect;
@@ -113,13 +120,14 @@ void ExplorerBrowser::Build(Scene& scene, SceneObject& canvas, ShipInterface& sh
     if (ShipInterface::IsOpen(ship.SystemScrollRect.Get())) ship.SystemShow();
     ship.ShowMainObjects();
   });
-  toolbar.Add(Group::Browser, "MoonsButton", "Moons", [&ship, moonsTitle] {
+  UiButton& moonsButton = toolbar.Add(Group::Browser, "MoonsButton", "Moons", [&ship, moonsTitle] {
     if (ShipInterface::IsOpen(ship.MainScrollRect.Get())) ship.ShowMainObjects();
     if (ShipInterface::IsOpen(ship.SystemScrollRect.Get())) ship.SystemShow();
     ship.ShowChildObjects();
     if (UiText* title = moonsTitle.Get())
       title->SetText("Moons and rings of " + ship.MainObjectName());
   });
+  if (readout != nullptr) readout->moonsButton = &moonsButton;
   toolbar.Add(Group::Browser, "OptionsButton", "Options", [&ship] {
     if (ShipInterface::IsOpen(ship.MainScrollRect.Get())) ship.ShowMainObjects();
     if (ShipInterface::IsOpen(ship.ChildScrollRect.Get())) ship.ShowChildObjects();

@@ -59,6 +59,11 @@ void ExplorerLayout::Apply(bool portrait) {
   const float barHeight = bar != nullptr ? bar->OccupiedHeight() : m.buttonHeight;
   const bool listOpen = bar != nullptr && bar->Folded() && bar->IsOpen();
 
+  if (UiRect* menu = menuButton.Get()) {
+    menu->Anchor({0.0f, 1.0f});
+    menu->sizeDelta = {m.menuSlot, m.buttonHeight};
+    menu->anchoredPosition = {m.margin, -m.margin};
+  }
   if (portrait) {
     const float labelTop = m.margin + barHeight + m.margin;
     PlaceFromTopRight(hoverLabel.Get(), m.margin, labelTop, screen.x - 2.0f * m.margin,

@@ -48,6 +48,8 @@ class ExplorerLayout final : public Behaviour {
   Metrics metrics = MetricsFor(false);
   Ref<ExplorerToolbar> toolbar;
   Ref<UiRect> hoverLabel;
+  // Back to the start menu, alone at the top left.
+  Ref<UiRect> menuButton;
   Ref<UiRect> speedPanel;
   Ref<UiRect> timePanel;
   // The browser's panels, all in one place: only one is open at a time.

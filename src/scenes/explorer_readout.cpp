@@ -5,8 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bodies/planet_handler.h"
 #include "platform/core/time.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_scroll_view.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/explorer_style.h"
+#include "ship/custom_button.h"
 #include "ship/ship_interface.h"
 #include "system/solar_system_handler.h"
 
@@ -74,6 +79,15 @@ std::string ExplorerReadout::FreeFlightText(bool freeMove) {
   return freeMove ? "Free flight: on" : "Free flight: off";
 }
 
+std::string ExplorerReadout::OptionsTitle(const std::string& firstCode,
+                                          const std::string& targetName) {
+  if (firstCode == "LowAll") return "Detail of every body";
+  if (firstCode == "LowCurrent") {
+    return targetName.empty() ? "Detail of the target (none)" : "Detail of " + targetName;
+  }
+  return "Detail and scale";
+}
+
 void ExplorerReadout::Update() {
   if (const ShipInterface* s = ship.Get()) {
     Show(speedText.Get(), SpeedText(s->AnimatedAngle));
@@ -88,6 +102,37 @@ void ExplorerReadout::Update() {
     }
     Show(dateText.Get(), DateText(simulatedSeconds));
   }
+  const ShipInterface* s = ship.Get();
+  UiButton* moons = moonsButton.Get();
+  if (moons != nullptr && s != nullptr && system) {
+    moons->interactable = ShipInterface::IsOpen(s->ChildScrollRect.Get()) ||
+                          HasMoons(*system.Get(), s->MainObjectName());
+    if (UiText* caption = moons->GetSceneObject().GetComponentInChildren<UiText>()) {
+      caption->color =
+          moons->interactable ? ExplorerStyle::kCaption : ExplorerStyle::kCaptionDisabled;
+    }
+  }
+  const UiScrollView* list = options.Get();
+  if (list != nullptr && s != nullptr && ShipInterface::IsOpen(list) && list->content) {
+    const CustomButton* first =
+        list->content->GetSceneObject().GetComponentInChildren<CustomButton>();
+    const SceneObject* target = s->targetPlanetObject();
+    Show(optionsTitle.Get(), OptionsTitle(first != nullptr ? first->Code() : std::string(),
+                                          target != nullptr ? target->Name() : std::string()));
+  }
+}
+
+bool ExplorerReadout::HasMoons(const SolarSystemHandler& root, const std::string& name) {
+  const std::vector<Ref<SceneObject>>* children = root.Parents->Find(name);
+  if (children == nullptr) return false;
+  for (const Ref<SceneObject>& child : *children) {
+    const PlanetHandler* body = child ? child->GetComponent<PlanetHandler>() : nullptr;
+    if (body != nullptr &&
+        (body->Category == "Moon" || body->Category == "Ring" || body->Category == "Asteroida")) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void ExplorerReadout::Show(UiText* text, const std::string& value) {

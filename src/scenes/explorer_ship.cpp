@@ -1,9 +1,11 @@
 #include "scenes/explorer_ship.h"
 
+#include <memory>
 #include <string>
 
 #include "input/input_handler.h"
 #include "platform/app/platform_kind.h"
+#include "platform/app/preferences.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -14,12 +16,15 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/body_labels.h"
 #include "scenes/explorer_browser.h"
 #include "scenes/explorer_layout.h"
 #include "scenes/explorer_readout.h"
 #include "scenes/explorer_style.h"
 #include "scenes/explorer_toolbar.h"
+#include "scenes/orbit_lines.h"
 #include "ship/ship_interface.h"
+#include "showcase/panel_manager.h"
 #include "system/solar_system_handler.h"
 
 namespace solar {
@@ -47,6 +52,11 @@ constexpr Color kTrack = ExplorerStyle::kTrack;
 constexpr Color kAccent = ExplorerStyle::kAccent;
 constexpr Color kHandle = ExplorerStyle::kHandle;
 constexpr Color kFigure = ExplorerStyle::kFigure;
+// Stored preferences of the explorer's toggles: 1 on, 0 off.
+constexpr const char* kOrbitsPreference = "explorer_orbits";
+constexpr const char* kLabelsPreference = "explorer_labels";
+// A toggle that is on keeps a blue tint.
+constexpr Color kToggleOn{0.02f, 0.07f, 0.2f, 0.8f};
 
 SceneObject& CanvasObject(Scene& scene) {
   SceneObject* canvas = scene.Find("Canvas");
@@ -165,6 +175,26 @@ UiText& AddHoverLabel(Scene& scene, SceneObject& canvas, const Metrics& m, UiRec
   return text;
 }
 
+void ShowToggle(UiButton* button, bool on) {
+  if (button != nullptr) button->normalColor = on ? kToggleOn : ExplorerStyle::kButton;
+}
+
+// A toolbar button that switches a flag, tinted while it is on. The flag starts as the stored
+// preference under key left it (on when never stored) and is stored at every switch.
+UiButton& AddToggle(ExplorerToolbar& toolbar, const char* name, const char* caption,
+                    const char* key, bool& flag) {
+  flag = !Preferences::HasKey(key) || Preferences::GetInt(key) != 0;
+  auto self = std::make_shared<Ref<UiButton>>();
+  UiButton& button = toolbar.Add(Group::View, name, caption, [self, key, &flag] {
+    flag = !flag;
+    Preferences::SetInt(key, flag ? 1 : 0);
+    ShowToggle(self->Get(), flag);
+  });
+  *self = &button;
+  ShowToggle(&button, flag);
+  return button;
+}
+
 }  // namespace
 
 ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
@@ -207,6 +237,21 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   toolbar.Add(Group::Flight, "ViewSelectedButton", "View selected",
               [&ship] { ship.UIViewTarget(); });
   ExplorerBrowser::Build(scene, canvas, ship, toolbar, layout);
+  PanelManager& panels = canvas.AddComponent<PanelManager>();
+  UiButton& menu = ExplorerStyle::AddButton(scene, canvas, "MenuButton", "Menu", m.fontSize);
+  menu.AddListener([&panels] { panels.BackToLogin(); });
+
+  // Orbits and names, drawn after the ship has placed the camera for the frame.
+  SceneObject& guides = scene.CreateObject("Guides");
+  OrbitLines& orbits = guides.AddComponent<OrbitLines>();
+  orbits.system = systemRoot.GetComponent<SolarSystemHandler>();
+  BodyLabels& labels = guides.AddComponent<BodyLabels>();
+  labels.system = orbits.system;
+  labels.ship = &ship;
+  labels.canvas = &canvas;
+  labels.fontSize = m.fontSize * 0.7f;
+  AddToggle(toolbar, "OrbitsButton", "Orbits", kOrbitsPreference, orbits.shown);
+  AddToggle(toolbar, "LabelsButton", "Labels", kLabelsPreference, labels.shown);
 
   UiRect* hoverRect = nullptr;
   ship.SolarSystem = &systemRoot;
@@ -216,10 +261,20 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
   ship.AnimationSpeedSlider = &time.GetSceneObject();
 
   layout.hoverLabel = hoverRect;
+  layout.menuButton = menu.GetSceneObject().GetComponent<UiRect>();
   layout.toolbar = &toolbar;
   layout.speedPanel = speedPanel;
   layout.timePanel = timePanel;
   layout.Apply(ExplorerLayout::ScreenIsPortrait());
+  // Names keep off the controls, wherever the layout puts them.
+  for (UiButton* button : toolbar.Buttons())
+    labels.avoid.push_back(button->GetSceneObject().GetComponent<UiRect>());
+  if (UiButton* fold = toolbar.FoldButton())
+    labels.avoid.push_back(fold->GetSceneObject().GetComponent<UiRect>());
+  for (UiRect* control : {layout.speedPanel.Get(), layout.timePanel.Get(), layout.listPanel.Get(),
+                          layout.childPanel.Get(), layout.optionsPanel.Get(), hoverRect}) {
+    labels.avoid.push_back(control);
+  }
 
   readout.ship = &ship;
   readout.system = systemRoot.GetComponent<SolarSystemHandler>();

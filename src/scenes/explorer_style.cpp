@@ -38,6 +38,7 @@ UiText& ExplorerStyle::DressButton(Scene& scene, UiButton& button, const std::st
   button.normalColor = look.color = kButton;
   button.highlightedColor = kButtonHover;
   button.pressedColor = kButtonPressed;
+  button.disabledColor = kButtonDisabled;
   SceneObject& text = scene.CreateObject("Text", &button.GetSceneObject());
   text.AddComponent<UiRect>().Stretch();
   UiText& uiText = text.AddComponent<UiText>();

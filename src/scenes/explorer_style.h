@@ -21,6 +21,9 @@ class ExplorerStyle {
   static constexpr Color kButton{0.008f, 0.012f, 0.025f, 0.72f};
   static constexpr Color kButtonHover{0.035f, 0.05f, 0.1f, 0.82f};
   static constexpr Color kButtonPressed{0.05f, 0.18f, 0.5f, 0.9f};
+  static constexpr Color kButtonDisabled{0.004f, 0.006f, 0.012f, 0.4f};
+  static constexpr Color kCaption{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr Color kCaptionDisabled{0.3f, 0.32f, 0.36f, 1.0f};
   static constexpr Color kTrack{0.1f, 0.1f, 0.12f, 0.9f};
   static constexpr Color kAccent{0.1f, 0.38f, 1.0f, 1.0f};
   static constexpr Color kHandle{0.85f, 0.86f, 0.9f, 1.0f};

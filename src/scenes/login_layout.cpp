@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "platform/app/preferences.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "showcase/planet_table.h"
 
 namespace solar {
 namespace {
@@ -29,6 +33,8 @@ constexpr Metrics kTall{14.0f, 56.0f, 0.0f, 236.0f, 52.0f, 3, 492.0f};
 // look on the screen, reference pixels.
 constexpr float kSlotRestSize = 0.48f;
 constexpr float kLeastSlotSize = 56.0f;
+// The line of the game's hints above the carousel, reference pixels.
+constexpr float kHintHeight = 40.0f;
 // Reference width of a tall screen's page.
 constexpr float kTallPageWidth = 520.0f;
 
@@ -39,7 +45,40 @@ float CanvasScale(const UiRect* rect) {
 
 }  // namespace
 
+void LoginLayout::Say(const std::string& text) {
+  if (UiText* line = hint.Get()) line->SetText(text);
+  hintLeft_ = text.empty() ? 0.0f : hintSeconds;
+}
+
+void LoginLayout::FollowGame() {
+  const int keep = Preferences::GetInt("planet_keep");
+  const int placed = Preferences::GetInt("planet_num");
+  if (keep == 2) {
+    held_ = Preferences::GetString("planet_name");
+    if (lastKeep_ != 2) Say("");
+  } else if (lastKeep_ == 2 && !held_.empty()) {
+    const PlanetEntry* planet = PlanetTable::ByKey(held_);
+    const std::string name = planet != nullptr ? std::string(planet->name) : held_;
+    Say(placed > lastPlaced_ ? "Yes! " + name + " is in its place."
+                             : "Not that orbit. Count out from the Sun!");
+    held_.clear();
+  }
+  lastKeep_ = keep;
+  lastPlaced_ = placed;
+  if (hintLeft_ > 0.0f) {
+    hintLeft_ -= Time::DeltaTime();
+    if (hintLeft_ <= 0.0f) Say("");
+  }
+  UiText* text = progress.Get();
+  if (text == nullptr) return;
+  const bool underWay = placed > 0 && placed < 8;
+  const std::string shown =
+      underWay ? std::to_string(placed) + " of 8 planets placed" : std::string();
+  if (text->Text() != shown) text->SetText(shown);
+}
+
 void LoginLayout::Update() {
+  FollowGame();
   if (applied_ && Screen::Width() == width_ && Screen::Height() == height_) {
     if (UiRect* button = menuButton.Get()) {
       const bool menuAway = !menu || !menu->GetSceneObject().ActiveSelf() || !menu->open;
@@ -66,7 +105,8 @@ void LoginLayout::Apply(bool portrait) {
   const float top =
       portrait ? static_cast<float>(height_) - (2.0f * m.margin + m.cornerButtonHeight) * scale
                : static_cast<float>(height_) - (2.0f * m.margin + m.infoHeight) * scale;
-  const float bottom = (m.carouselHeight + 2.0f * m.margin) * scale;
+  // The carousel, and above it the line of the game's hints.
+  const float bottom = (m.carouselHeight + 2.0f * m.margin + kHintHeight) * scale;
   FrameDrawing(portrait, top, bottom);
   PlaceInterface(portrait);
 }
@@ -120,6 +160,21 @@ void LoginLayout::FrameDrawing(bool portrait, float top, float bottom) {
 
 void LoginLayout::PlaceInterface(bool portrait) {
   const Metrics& m = portrait ? kTall : kWide;
+  if (UiText* line = hint.Get()) {
+    UiRect& rect = *line->GetSceneObject().GetComponent<UiRect>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 0.0f};
+    rect.pivot = {0.5f, 0.0f};
+    rect.sizeDelta = {-2.0f * m.margin, kHintHeight};
+    rect.anchoredPosition = {0.0f, 2.0f * m.margin + m.carouselHeight};
+  }
+  if (UiText* text = progress.Get()) {
+    UiRect& rect = *text->GetSceneObject().GetComponent<UiRect>();
+    rect.Anchor({1.0f, 1.0f});
+    rect.sizeDelta = {portrait ? 300.0f : 200.0f, m.cornerButtonHeight};
+    rect.anchoredPosition = {-m.margin, -m.margin};
+    text->alignment = UiText::Alignment::Right;
+  }
   if (UiRect* button = menuButton.Get()) {
     button->Anchor({0.0f, 1.0f});
     button->sizeDelta = {130.0f, m.cornerButtonHeight};

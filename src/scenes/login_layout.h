@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -53,15 +54,27 @@ class LoginLayout : public Behaviour {
   Ref<UiPanelAnimator> menu;
   Ref<UiPanelAnimator> tips;
   Ref<UiRect> menuButton;
+  // "3 of 8 planets placed", top right, while the game is under way.
+  Ref<UiText> progress;
+  // A word after each let-go, above the carousel, for a few seconds.
+  Ref<UiText> hint;
+  float hintSeconds = 3.0f;
 
   void Update() override;
   void Apply(bool portrait);
 
  private:
   void FrameDrawing(bool portrait, float top, float bottom);
+  void FollowGame();
+  void Say(const std::string& text);
   void PlaceInterface(bool portrait);
 
   bool applied_ = false;
+  // What the game looked like last frame, to tell a placement from a spring-back.
+  int lastKeep_ = 1;
+  int lastPlaced_ = 0;
+  std::string held_;
+  float hintLeft_ = 0.0f;
   int width_ = 0;
   int height_ = 0;
 };

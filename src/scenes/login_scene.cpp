@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/app/application.h"
+#include "platform/app/audio_source.h"
 #include "platform/app/preferences.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -62,6 +63,8 @@ constexpr std::array<PlanetLook, PlanetTable::kCount> kLooks = {{
 }};
 
 constexpr float kSecondsPerDay = 10.0f;
+// The music stays in the background, under whatever a child may say about the planets.
+constexpr float kMusicVolume = 0.55f;
 constexpr float kFirstOrbit = 1.7f;
 constexpr float kOrbitGap = 1.1f;
 constexpr float kSunDiameter = 1.2f;
@@ -375,25 +378,12 @@ Info BuildInfoPanel(Scene& scene, SceneObject& canvas) {
   return {&panel, &title, &text};
 }
 
-}  // namespace
+struct Carousel {
+  UiRect* band;
+  UiCarousel* strip;
+};
 
-void LoginScene::Build(Scene& scene) {
-  // The music first: a second visit's copy goes before anything hears it.
-  SceneObject& music = scene.CreateObject("Music");
-  music.AddComponent<MusicController>();
-
-  SceneObject& manager = scene.CreateObject("ApplicationManager");
-  ApplicationManager& application = manager.AddComponent<ApplicationManager>();
-
-  Drawing drawing = BuildDrawing(scene);
-  SceneObject& canvas = BuildCanvas(scene);
-  PanelManager& panels = canvas.AddComponent<PanelManager>();
-  LoginLayout& layout = canvas.AddComponent<LoginLayout>();
-
-  // The carousel along the bottom, its planets standing in its items.
-  UiRect& band = AddPanel(scene, canvas, "CarouselBand", Color::Clear());
-  band.raycastTarget = false;
-  UiCarousel& carousel = UiCarousel::Create(scene, band.GetSceneObject(), "Planets");
+void StyleArrows(Scene& scene, UiCarousel& carousel) {
   for (UiButton* arrow : {carousel.previousButton.Get(), carousel.nextButton.Get()}) {
     SceneObject& object = arrow->GetSceneObject();
     UiImage& look = object.AddComponent<UiImage>();
@@ -406,33 +396,45 @@ void LoginScene::Build(Scene& scene) {
         AddText(scene, object, "Text", arrow == carousel.previousButton.Get() ? "<" : ">", 44.0f);
     glyph.GetSceneObject().GetComponent<UiRect>()->Stretch();
   }
-  SceneObject& globes = scene.CreateObject("CarouselGlobes");
-  CarouselGlobes& standing = globes.AddComponent<CarouselGlobes>();
-  standing.viewport = carousel.GetSceneObject().GetComponent<UiRect>();
-  const auto& planets = PlanetTable::All();
-  for (size_t i = 0; i < planets.size(); ++i) {
-    SceneObject& item = scene.CreateObject(std::string(planets[i].key) + "_item",
-                                           &carousel.content->GetSceneObject());
-    UiRect& itemRect = item.AddComponent<UiRect>();
-    UiText& name = AddText(scene, item, "Name", std::string(planets[i].name), 24.0f);
-    name.color = kSoftText;
-    UiRect& nameRect = *name.GetSceneObject().GetComponent<UiRect>();
-    nameRect.anchorMin = {0.0f, 0.0f};
-    nameRect.anchorMax = {1.0f, 0.0f};
-    nameRect.pivot = {0.5f, 0.0f};
-    nameRect.sizeDelta = {0.0f, 34.0f};
-    nameRect.anchoredPosition = {0.0f, 6.0f};
+}
 
-    SceneObject& holder = scene.CreateObject(std::string(planets[i].key) + "_holder", &globes);
-    SceneObject& planet = AddGlobe(scene, &holder, std::string(planets[i].key), kLooks[i]);
-    planet.GetTransform().SetLocalPosition({0.0f, 0.0f, -2.25f});
-    planet.GetTransform().SetLocalScale({3.5f, 3.5f, 3.5f});
-    planet.AddComponent<SphereCollider>();
-    planet.AddComponent<PlanetSet>();
-    // Saturn's rings span more than twice its globe.
-    const float sizeFactor = planets[i].name == "Saturn" ? 0.55f : 1.0f;
-    standing.entries.push_back({&itemRect, &holder, &planet, &name, sizeFactor});
-  }
+// One item of the carousel: the planet's name at the bottom of the item, and the planet itself,
+// a globe standing in it in 3D.
+void AddCarouselPlanet(Scene& scene, UiCarousel& carousel, CarouselGlobes& standing, size_t index) {
+  const PlanetEntry& entry = PlanetTable::All()[index];
+  SceneObject& item =
+      scene.CreateObject(std::string(entry.key) + "_item", &carousel.content->GetSceneObject());
+  UiRect& itemRect = item.AddComponent<UiRect>();
+  UiText& name = AddText(scene, item, "Name", std::string(entry.name), 24.0f);
+  name.color = kSoftText;
+  UiRect& nameRect = *name.GetSceneObject().GetComponent<UiRect>();
+  nameRect.anchorMin = {0.0f, 0.0f};
+  nameRect.anchorMax = {1.0f, 0.0f};
+  nameRect.pivot = {0.5f, 0.0f};
+  nameRect.sizeDelta = {0.0f, 34.0f};
+  nameRect.anchoredPosition = {0.0f, 6.0f};
+
+  SceneObject& holder =
+      scene.CreateObject(std::string(entry.key) + "_holder", &standing.GetSceneObject());
+  SceneObject& planet = AddGlobe(scene, &holder, std::string(entry.key), kLooks[index]);
+  planet.GetTransform().SetLocalPosition({0.0f, 0.0f, -2.25f});
+  planet.GetTransform().SetLocalScale({3.5f, 3.5f, 3.5f});
+  planet.AddComponent<SphereCollider>();
+  planet.AddComponent<PlanetSet>();
+  // Saturn's rings span more than twice its globe.
+  const float sizeFactor = entry.name == "Saturn" ? 0.55f : 1.0f;
+  standing.entries.push_back({&itemRect, &holder, &planet, &name, sizeFactor});
+}
+
+// The carousel along the bottom, its planets standing in its items.
+Carousel BuildCarousel(Scene& scene, SceneObject& canvas) {
+  UiRect& band = AddPanel(scene, canvas, "CarouselBand", Color::Clear());
+  band.raycastTarget = false;
+  UiCarousel& carousel = UiCarousel::Create(scene, band.GetSceneObject(), "Planets");
+  StyleArrows(scene, carousel);
+  CarouselGlobes& standing = scene.CreateObject("CarouselGlobes").AddComponent<CarouselGlobes>();
+  standing.viewport = carousel.GetSceneObject().GetComponent<UiRect>();
+  for (size_t i = 0; i < PlanetTable::kCount; ++i) AddCarouselPlanet(scene, carousel, standing, i);
   // A press on a planet picks the planet up; only one between planets moves the strip. (By the
   // time the drag begins the held planet lets rays through, so ask the game too.)
   Scene* scenePointer = &scene;
@@ -443,7 +445,11 @@ void LoginScene::Build(Scene& scene) {
     auto hit = Physics::RayCast(*scenePointer, camera->ScreenPointToRay(press));
     return !hit || hit->object->GetComponent<PlanetSet>() == nullptr;
   };
+  return {&band, &carousel};
+}
 
+// The way on to the showcase, with a word of praise above it.
+UiButton& BuildButton3d(Scene& scene, SceneObject& canvas, ApplicationManager& application) {
   UiButton& button3d = AddButton(scene, canvas, "button_3d", "See them in 3D", 32.0f, true);
   button3d.AddListener([&application] { application.Go3D(); });
   UiText& wellDone = AddText(scene, button3d.GetSceneObject(), "WellDone",
@@ -455,18 +461,32 @@ void LoginScene::Build(Scene& scene) {
   wellDoneRect.pivot = {0.5f, 0.0f};
   wellDoneRect.sizeDelta = {400.0f, 44.0f};
   wellDoneRect.anchoredPosition = {0.0f, 14.0f};
+  return button3d;
+}
 
-  // Names under the planets once they are placed.
+// The markers go to the game; each gets its name under it, which the layout keeps clear of it.
+void ConnectMarkers(Scene& scene, SceneObject& canvas, const Drawing& drawing, PlanetTouch& touch,
+                    LoginLayout& layout) {
   SceneObject& labels = scene.CreateObject("MarkerLabels", &canvas);
   labels.AddComponent<UiRect>().Stretch();
-  Info info = BuildInfoPanel(scene, canvas);
-  UiButton* gotIt = nullptr;
-  UiPanelAnimator& tips = BuildTips(scene, canvas, &gotIt);
-  Menu menu = BuildMenu(scene, canvas);
-  UiButton& menuButton = AddButton(scene, canvas, "MenuButton", "Menu", 24.0f);
+  for (size_t i = 0; i < PlanetTable::kCount; ++i) {
+    const std::string name(PlanetTable::All()[i].name);
+    touch.list.emplace_back(drawing.markers[i]);
+    SceneObject& label = scene.CreateObject(name + " label", &labels);
+    WorldLabel& follower = label.AddComponent<WorldLabel>();
+    UiText& text = AddText(scene, label, "Text", name, 20.0f);
+    text.GetSceneObject().GetComponent<UiRect>()->sizeDelta = {160.0f, 28.0f};
+    follower.target = drawing.markers[i];
+    follower.label = text.GetSceneObject().GetComponent<UiRect>();
+    layout.markers.push_back(
+        {drawing.markers[i], &follower, Tilt(kLooks[i]), kLooks[i].drawnDiameter});
+  }
+}
 
+void ConnectMenu(PanelManager& panels, ApplicationManager& application, const Menu& menu,
+                 UiPanelAnimator& tips, UiButton& gotIt, UiButton& menuButton) {
   panels.initiallyOpen = &tips;
-  gotIt->AddListener([&panels] { panels.CloseTips(); });
+  gotIt.AddListener([&panels] { panels.CloseTips(); });
   menu.explore->AddListener([&panels] { panels.StartGame(); });
   menu.game->AddListener([&panels, card = Ref<UiPanelAnimator>(menu.card)] {
     panels.CloseTips();
@@ -476,24 +496,43 @@ void LoginScene::Build(Scene& scene) {
   menuButton.AddListener([&panels, card = Ref<UiPanelAnimator>(menu.card)] {
     if (UiPanelAnimator* panel = card.Get()) panels.OpenPanel(*panel);
   });
+}
 
-  SceneObject& game = scene.CreateObject("PlanetTouch");
-  PlanetTouch& touch = game.AddComponent<PlanetTouch>();
-  for (size_t i = 0; i < planets.size(); ++i) {
-    touch.list.emplace_back(drawing.markers[i]);
-    SceneObject& label = scene.CreateObject(std::string(planets[i].name) + " label", &labels);
-    WorldLabel& follower = label.AddComponent<WorldLabel>();
-    UiText& text = AddText(scene, label, "Text", std::string(planets[i].name), 20.0f);
-    text.GetSceneObject().GetComponent<UiRect>()->sizeDelta = {160.0f, 28.0f};
-    follower.target = drawing.markers[i];
-    follower.label = text.GetSceneObject().GetComponent<UiRect>();
-    layout.markers.push_back(
-        {drawing.markers[i], &follower, Tilt(kLooks[i]), kLooks[i].drawnDiameter});
-  }
+}  // namespace
+
+void LoginScene::Build(Scene& scene) {
+  // The music first: a second visit's copy goes before anything hears it.
+  SceneObject& music = scene.CreateObject("Music");
+  music.AddComponent<MusicController>();
+  AudioSource& sound = music.AddComponent<AudioSource>();
+  sound.clipPath = "Audio/Music";
+  sound.volume = kMusicVolume;
+  ApplicationManager& application =
+      scene.CreateObject("ApplicationManager").AddComponent<ApplicationManager>();
+
+  const Drawing drawing = BuildDrawing(scene);
+  SceneObject& canvas = BuildCanvas(scene);
+  PanelManager& panels = canvas.AddComponent<PanelManager>();
+  LoginLayout& layout = canvas.AddComponent<LoginLayout>();
+  const Carousel carousel = BuildCarousel(scene, canvas);
+  UiButton& button3d = BuildButton3d(scene, canvas, application);
+  const Info info = BuildInfoPanel(scene, canvas);
+  UiButton* gotIt = nullptr;
+  UiPanelAnimator& tips = BuildTips(scene, canvas, &gotIt);
+  const Menu menu = BuildMenu(scene, canvas);
+  UiButton& menuButton = AddButton(scene, canvas, "MenuButton", "Menu", 24.0f);
+  UiText& progress = AddText(scene, canvas, "Progress", "", 22.0f);
+  progress.color = kSoftText;
+  UiText& hint = AddText(scene, canvas, "Hint", "", 26.0f);
+  hint.color = kTitle;
+  ConnectMenu(panels, application, menu, tips, *gotIt, menuButton);
+
+  PlanetTouch& touch = scene.CreateObject("PlanetTouch").AddComponent<PlanetTouch>();
+  ConnectMarkers(scene, canvas, drawing, touch, layout);
   touch.button_3d = &button3d.GetSceneObject();
-  touch.prev = &carousel.previousButton->GetSceneObject();
-  touch.next = &carousel.nextButton->GetSceneObject();
-  touch.planets = &carousel.GetSceneObject();
+  touch.prev = &carousel.strip->previousButton->GetSceneObject();
+  touch.next = &carousel.strip->nextButton->GetSceneObject();
+  touch.planets = &carousel.strip->GetSceneObject();
   touch.info_ui = &info.panel->GetSceneObject();
   touch.info_title = info.title;
   touch.info_text = info.text;
@@ -507,12 +546,14 @@ void LoginScene::Build(Scene& scene) {
   layout.infoPanel = info.panel;
   layout.infoTitle = info.title;
   layout.infoText = info.text;
-  layout.carouselBand = &band;
-  layout.carousel = &carousel;
+  layout.carouselBand = carousel.band;
+  layout.carousel = carousel.strip;
   layout.button3d = button3d.GetSceneObject().GetComponent<UiRect>();
   layout.menu = menu.card;
   layout.tips = &tips;
   layout.menuButton = menuButton.GetSceneObject().GetComponent<UiRect>();
+  layout.progress = &progress;
+  layout.hint = &hint;
 }
 
 }  // namespace solar

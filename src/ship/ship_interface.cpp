@@ -150,6 +150,13 @@ void ShipInterface::ClickSafe(SceneObject* g) {
   Target = LookAtObject = g;
 }
 
+void ShipInterface::FlyTo(SceneObject* g) {
+  if (g == nullptr) return;
+  animationTime = 1.0f;
+  lastSelected = g;
+  UIViewTarget();
+}
+
 void ShipInterface::UIViewTarget() {
   Target = LookAtObject = lastSelected;
   SetDistant(_distant);

@@ -94,6 +94,9 @@ class ShipInterface : public Behaviour {
   void ShowGlobe(SceneObject* gtarget);
   // Flies to the clicked object in one second.
   void ClickSafe(SceneObject* g);
+  // Flies to the body in one second and selects it, as a click on it does; for clicks that
+  // name a body without pointing at it (a label).
+  void FlyTo(SceneObject* g);
   // Targets the last selected body; at once when no flight is running.
   void UIViewTarget();
   // Names the object under the pointer on the label.

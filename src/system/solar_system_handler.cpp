@@ -316,6 +316,30 @@ void SolarSystemHandler::KeepLayersInProportion() {
   }
 }
 
+float SolarSystemHandler::LayoutStart(const PlanetHandler& parent,
+                                      const std::vector<Ref<SceneObject>>* children) {
+  float start = parent.CustomRadius;
+  if (children == nullptr) return start;
+  // Children come nearest first; bodies at the centre (rings, cloud layers) have no distance.
+  float nearest = 0.0f;
+  for (const Ref<SceneObject>& child : *children) {
+    const PlanetHandler* body = child ? child->GetComponent<PlanetHandler>() : nullptr;
+    if (body != nullptr && body->Distant > 0.0f) {
+      nearest = body->Distant;
+      break;
+    }
+  }
+  // Moons that go round outside their planet's rings in the sky stay outside them.
+  for (const Ref<SceneObject>& child : *children) {
+    const PlanetHandler* layer = child ? child->GetComponent<PlanetHandler>() : nullptr;
+    if (layer != nullptr && layer->Distant == 0.0f && layer->Radius < nearest &&
+        (layer->Category == "Ring" || layer->Category == "Clouds")) {
+      start = std::max(start, layer->CustomRadius);
+    }
+  }
+  return start;
+}
+
 float SolarSystemHandler::RecursGetDistant(const std::string& name, LayoutWalk& walk) {
   SceneObject* object = FindTarget(name);
   PlanetHandler* parent = object != nullptr ? object->GetComponent<PlanetHandler>() : nullptr;
@@ -323,8 +347,8 @@ float SolarSystemHandler::RecursGetDistant(const std::string& name, LayoutWalk& 
   // Each name is laid out once: reached again (as a child of a child, or around a loop of
   // namesakes) it gives what it has, so the walk stays as long as the list of bodies.
   if (!walk.visited.insert(name).second) return parent->CustomGroupRadius;
-  float extent = parent->CustomRadius;
   const std::vector<Ref<SceneObject>>* children = Parents->Find(name);
+  float extent = LayoutStart(*parent, children);
   if (children == nullptr) return extent;
 
   const float largestGap = sqrt3distant(MaxDistant);

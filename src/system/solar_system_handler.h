@@ -110,6 +110,10 @@ class SolarSystemHandler : public ObjectHandler {
   // ratio.
   void KeepLayersInProportion();
   float RecursGetDistant(const std::string& name, LayoutWalk& walk);
+  // Where the layout of a body's children starts: its compressed radius, or the outer edge of
+  // its rings or cloud layer when those reach further and lie inside its nearest child's orbit.
+  static float LayoutStart(const PlanetHandler& parent,
+                           const std::vector<Ref<SceneObject>>* children);
   float sqrt3radius(float value) const;
   float sqrt3distant(float value) const;
 

@@ -19,6 +19,10 @@ function(run_solar out_var code_var)
   if("--headless" IN_LIST args AND NOT "--input" IN_LIST args)
     list(APPEND args --size 320x180)
   endif()
+  # Runs keep their stored preferences here, never in the user's configuration folder.
+  if(NOT "--prefs" IN_LIST args AND NOT "--check-data" IN_LIST args)
+    list(APPEND args --prefs "${WORK}/prefs.txt")
+  endif()
   execute_process(COMMAND "${SOLAR}" ${args} WORKING_DIRECTORY "${WORK}"
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
   set(${out_var} "${out}${err}" PARENT_SCOPE)
@@ -47,7 +51,7 @@ file(READ "${WORK}/dump.txt" dump)
 expect_contains("${dump}" "Name=Earth\nCategory=Planet\n" "dump")
 string(REPLACE "\n\n" "\nCREATE\n" description "${dump}")
 file(WRITE "${WORK}/again.txt" "${description}END\n")
-run_solar(again code --headless --frames 30 --print-state --data "${WORK}/again.txt"
+run_solar(again code --headless --scene Solar/Scenes/Main --frames 30 --print-state --data "${WORK}/again.txt"
           --dump "${WORK}/dump-again.txt" --seed 8)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "reloading the dump failed (${code}):\n${again}")
@@ -65,7 +69,7 @@ endif()
 
 if(PART STREQUAL "long")
 # Three hundred frames of the whole system, asteroid fields filled, then the dump.
-run_solar(long code --headless --frames 300 --print-state --dump "${WORK}/dump-300.txt" --seed 9)
+run_solar(long code --headless --scene Solar/Scenes/Main --frames 300 --print-state --dump "${WORK}/dump-300.txt" --seed 9)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "a 300-frame run failed (${code}):\n${long}")
 endif()
@@ -83,14 +87,16 @@ endif()
 if(PART STREQUAL "input")
 # Scripted input reaches the ship; a broken input file stops the run before it starts.
 file(WRITE "${WORK}/zoom.txt" "# zoom out from Earth\n40 move 640 500\n41 wheel -5\n")
-run_solar(out code --headless --frames 45 --print-state --input "${WORK}/zoom.txt")
+run_solar(out code --headless --scene Solar/Scenes/Main --frames 45 --print-state --input "${WORK}/zoom.txt")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "a run with an input file failed (${code}):\n${out}")
 endif()
 expect_contains("${out}" "ship target=Earth " "input run")
 expect_contains("${out}" " zoom=0.75 free=0" "input run")
-run_solar(out code --headless --frames 240 --print-state --seed 5
-          --input "${CMAKE_CURRENT_LIST_DIR}/../data/input/explorer_smoke.txt")
+file(REMOVE "${WORK}/prefs-smoke.txt")
+run_solar(out code --headless --scene Solar/Scenes/Main --frames 240 --print-state --seed 5
+          --input "${CMAKE_CURRENT_LIST_DIR}/../data/input/explorer_smoke.txt"
+          --prefs "${WORK}/prefs-smoke.txt")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the scripted explorer run failed (${code}):\n${out}")
 endif()
@@ -98,6 +104,10 @@ if(out MATCHES "solar:")
   message(FATAL_ERROR "the scripted explorer run reported a problem:\n${out}")
 endif()
 expect_contains("${out}" " free=1\n" "scripted explorer run")
+# The run switched the orbits off and on again and the names off: the toggles are remembered.
+file(READ "${WORK}/prefs-smoke.txt" prefs)
+expect_contains("${prefs}" "int\texplorer_orbits\t1\n" "preferences after the toggles")
+expect_contains("${prefs}" "int\texplorer_labels\t0\n" "preferences after the toggles")
 file(WRITE "${WORK}/bad-input.txt" "1 move 3 4\n2 press\n")
 run_solar(out code --headless --frames 5 --input "${WORK}/bad-input.txt")
 if(NOT code EQUAL 2)
@@ -106,6 +116,52 @@ endif()
 expect_contains("${out}" "bad-input.txt:2: unknown event \"press\"" "input error")
 if(out MATCHES "frame ")
   message(FATAL_ERROR "a broken input file should stop the run before its first frame:\n${out}")
+endif()
+endif()
+
+if(PART STREQUAL "menu")
+# The program starts in the menu; its Quit button ends a headless run at once, with exit 0,
+# and the game's stored preferences are written whole at the end.
+file(WRITE "${WORK}/quit.txt" "20 point-at-text Quit\n21 down\n22 up\n")
+run_solar(out code --headless --frames 600 --stats --input "${WORK}/quit.txt")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "quitting from the menu should exit 0, got ${code}:\n${out}")
+endif()
+expect_contains("${out}" "stats: frames 22," "quit from the menu")
+if(out MATCHES "solar:")
+  message(FATAL_ERROR "the menu reported a problem:\n${out}")
+endif()
+file(READ "${WORK}/prefs.txt" prefs)
+foreach(expected "int\tplanet_keep\t1\n" "int\tplanet_num\t0\n" "string\tplanet_name\t\n"
+                 "int\tpause_button\t1\n" "end\n")
+  expect_contains("${prefs}" "${expected}" "stored preferences")
+endforeach()
+
+# The menu's music, recorded by OpenAL Soft's file writer: a headless run is silent unless
+# --audio asks for sound.
+file(WRITE "${WORK}/alsoft.conf" "[general]\ndrivers = wave\n[wave]\nfile = ${WORK}/music.wav\n")
+foreach(sound "" "--audio")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ALSOFT_CONF=${WORK}/alsoft.conf
+                          "${SOLAR}" --headless ${sound} --size 320x180 --frames 120
+                          --prefs "${WORK}/prefs.txt"
+                  WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  RESULT_VARIABLE code)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the menu with '${sound}' failed (${code}):\n${out}${err}")
+  endif()
+  if(sound STREQUAL "" AND EXISTS "${WORK}/music.wav")
+    message(FATAL_ERROR "a headless run without --audio opened the sound device")
+  endif()
+endforeach()
+if(NOT EXISTS "${WORK}/music.wav")
+  message(WARNING "OpenAL Soft's file writer made no recording; the music was not heard")
+else()
+  file(SIZE "${WORK}/music.wav" recorded)
+  # Past the header and the writer's first moments, the recording is not all zero bytes.
+  file(READ "${WORK}/music.wav" middle OFFSET 40000 LIMIT 8000 HEX)
+  if(recorded LESS 48000 OR middle MATCHES "^0*$")
+    message(FATAL_ERROR "the recorded music is silent or too short (${recorded} bytes)")
+  endif()
 endif()
 endif()
 

@@ -16,7 +16,7 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
   const auto parsed = CommandLine::Parse({});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed));
   const Options& o = std::get<Options>(parsed);
-  EXPECT_EQ(o.scene, "Solar/Scenes/Main");
+  EXPECT_EQ(o.scene, "Solar/Scenes/Login");
   EXPECT_EQ(o.frames, 120);
   EXPECT_EQ(o.dt, 1.0f / 60.0f);
   EXPECT_FALSE(o.resources.has_value());
@@ -34,6 +34,7 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
   EXPECT_EQ(o.height, 720);
   EXPECT_FALSE(o.screenshot.has_value());
   EXPECT_FALSE(o.stats);
+  EXPECT_EQ(o.samples, 4);
 }
 
 struct OptionRow {
@@ -55,6 +56,7 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.dt, expected.dt);
   EXPECT_EQ(actual.printMessages, expected.printMessages);
   EXPECT_EQ(actual.printState, expected.printState);
+  EXPECT_EQ(actual.printUi, expected.printUi);
   EXPECT_EQ(actual.dump, expected.dump);
   EXPECT_EQ(actual.checkData, expected.checkData);
   EXPECT_EQ(actual.help, expected.help);
@@ -64,8 +66,11 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.screenshot, expected.screenshot);
   EXPECT_EQ(actual.stats, expected.stats);
   EXPECT_EQ(actual.view, expected.view);
+  EXPECT_EQ(actual.samples, expected.samples);
   EXPECT_EQ(actual.prefs, expected.prefs);
   EXPECT_EQ(actual.fullDetail, expected.fullDetail);
+  EXPECT_EQ(actual.mute, expected.mute);
+  EXPECT_EQ(actual.audio, expected.audio);
 }
 
 class OptionTest : public ::testing::TestWithParam<OptionRow> {};
@@ -105,6 +110,7 @@ const OptionRow kOptionRows[] = {
     {"dt_exponent", {"--dt", "1e-3"}, [](Options& o) { o.dt = 0.001f; }},
     {"print_messages", {"--print-messages"}, [](Options& o) { o.printMessages = true; }},
     {"print_state", {"--print-state"}, [](Options& o) { o.printState = true; }},
+    {"print_ui", {"--print-ui"}, [](Options& o) { o.printUi = true; }},
     {"dump", {"--dump", "out.txt"}, [](Options& o) { o.dump = "out.txt"; }},
     {"check_data", {"--check-data", "in.txt"}, [](Options& o) { o.checkData = "in.txt"; }},
     {"help", {"--help"}, [](Options& o) { o.help = true; }},
@@ -122,11 +128,15 @@ const OptionRow kOptionRows[] = {
      }},
     {"screenshot", {"--screenshot", "out.png"}, [](Options& o) { o.screenshot = "out.png"; }},
     {"stats", {"--stats"}, [](Options& o) { o.stats = true; }},
+    {"samples", {"--samples", "8"}, [](Options& o) { o.samples = 8; }},
+    {"samples_off", {"--samples", "0"}, [](Options& o) { o.samples = 0; }},
     {"view", {"--view", "Saturn Rings"}, [](Options& o) { o.view = "Saturn Rings"; }},
     {"help_short", {"-h"}, [](Options& o) { o.help = true; }},
     {"prefs", {"--prefs", "p.txt"}, [](Options& o) { o.prefs = "p.txt"; }},
     {"detail_full", {"--detail", "full"}, [](Options& o) { o.fullDetail = true; }},
     {"detail_screen", {"--detail", "screen"}, [](Options&) {}},
+    {"mute", {"--mute"}, [](Options& o) { o.mute = true; }},
+    {"audio", {"--headless", "--audio"}, [](Options& o) { o.headless = o.audio = true; }},
     {"all_together",
      {"--headless", "--frames", "5", "--dt", "0.25", "--seed", "7", "--print-state", "--data",
       "d.txt", "--print-messages", "--dump", "o.txt", "--resources", "r", "--scene", "S"},
@@ -202,6 +212,10 @@ const ErrorRow kErrorRows[] = {
     {"size_upper_case_x", {"--size", "1280X720"}},
     {"screenshot_without_value", {"--screenshot"}},
     {"view_without_value", {"--view"}},
+    {"samples_without_value", {"--samples"}},
+    {"samples_negative", {"--samples", "-4"}},
+    {"samples_too_many", {"--samples", "17"}},
+    {"samples_letters", {"--samples", "four"}},
     {"detail_without_value", {"--detail"}},
     {"detail_unknown_word", {"--detail", "high"}},
 };

@@ -15,8 +15,8 @@ done
 
 width=480
 height=270
-settings=(--size "${width}x${height}" --seed 1 --dt 0.1)
 work="$(mktemp -d)"
+settings=(--scene Solar/Scenes/Main --size "${width}x${height}" --seed 1 --dt 0.1 --prefs "$work/prefs.txt")
 trap 'rm -rf "$work"' EXIT
 
 point="$("$solar" --headless "${settings[@]}" --frames 20 --print-screen Moon | awk '$1 == "screen" { print $3, $4 }')"

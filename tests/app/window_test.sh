@@ -5,6 +5,9 @@
 #   window_test.sh path/to/solar
 set -uo pipefail
 solar="$1"
+# The menu stores its game here, not in the user's configuration folder.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
 
 out="$(env -u DISPLAY -u WAYLAND_DISPLAY "$solar" --frames 1 2>&1)"
 code=$?
@@ -29,7 +32,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "skipped: xvfb-run is missing (package xvfb)"
   exit 77
 fi
-out="$(xvfb-run -a -s "-screen 0 1280x720x24" "$solar" --frames 60 2>&1)"
+out="$(xvfb-run -a -s "-screen 0 1280x720x24" "$solar" --frames 60 --prefs "$work/prefs.txt" 2>&1)"
 code=$?
 if [ "$code" -ne 0 ]; then
   echo "the window host under Xvfb exited $code: $out"

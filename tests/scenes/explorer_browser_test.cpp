@@ -14,6 +14,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_raw_image.h"
 #include "platform/ui/ui_scroll_view.h"
 #include "platform/ui/ui_text.h"
@@ -125,6 +126,15 @@ TEST_F(ExplorerBrowserTest, MoonsListsTheChildrenOfTheTarget) {
   Click("Moons");
   EXPECT_FALSE(Open(ship->ChildScrollRect));
   EXPECT_TRUE(Tiles(ship->ChildScrollRect.Get()).empty());
+
+  // The Sun's children are planets: for a target without moons or rings the button is off.
+  UiButton& moons = *world.GetScene().Find("MoonsButton")->GetComponent<UiButton>();
+  EXPECT_TRUE(moons.interactable);
+  Click("Bodies");
+  Click("Sun");
+  EXPECT_FALSE(moons.interactable);
+  Click("Earth");
+  EXPECT_TRUE(moons.interactable);
 }
 
 TEST_F(ExplorerBrowserTest, OnePanelIsOpenAtATimeAndNoListHoldsItsTilesTwice) {
@@ -149,6 +159,7 @@ TEST_F(ExplorerBrowserTest, MediumForAllSetsLevelTwoOnEveryBodyAndDressesEachOnc
   }
   Click("Options");
   Click("Set resolution ALL object");
+  EXPECT_TRUE(UiTextFinder::CentreOf(world.GetScene(), "Detail of every body"));
   Click("Medium");
   std::vector<const Material*> after;
   for (const auto& [name, object] : *system->Targets) {
@@ -175,7 +186,10 @@ TEST_F(ExplorerBrowserTest, MediumForAllSetsLevelTwoOnEveryBodyAndDressesEachOnc
 TEST_F(ExplorerBrowserTest, ALevelForTheCurrentTargetChangesThatBodyOnly) {
   Build();
   Click("Options");
+  EXPECT_TRUE(UiTextFinder::CentreOf(world.GetScene(), "Detail and scale"));
   Click("Set resolution CURRENT object");
+  // The page says whose level it sets.
+  EXPECT_TRUE(UiTextFinder::CentreOf(world.GetScene(), "Detail of Earth"));
   Click("Low");
   EXPECT_EQ(LevelOf("Earth"), Level::LO);
   EXPECT_EQ(LevelOf("Moon"), Level::HI);

@@ -241,7 +241,7 @@ class ExplorerScreens : public ExplorerShipTest,
       }
     };
     for (const char* name : {"SpeedSliderPanel", "TimeSliderPanel", "HoverLabel", "BodiesPanel",
-                             "MoonsPanel", "OptionsPanel"}) {
+                             "MoonsPanel", "OptionsPanel", "MenuButton"}) {
       world.GetScene().ForEachObject([&](SceneObject& object) {
         if (object.Name() == name) add(object);
       });
@@ -279,8 +279,9 @@ TEST_P(ExplorerScreens, ControlsFitOnTheScreenWithoutOverlappingAndTakeAFinger) 
       ship->SystemShow();
       break;
     case Opened::ToolbarList:
-      if (!bar.Folded()) GTEST_SKIP() << "the toolbar is a row on this screen";
       bar.SetOpen(true);
+      // A row has no list to open.
+      EXPECT_EQ(bar.IsOpen(), bar.Folded());
       break;
   }
   world.Step();

@@ -47,6 +47,8 @@ class ResultSceneGlTest : public ::testing::Test {
     backend_ = std::make_unique<Gles3Backend>(*resources_, runtime_->GetDiagnostics());
     ASSERT_TRUE(backend_->Initialize());
     backend_->SetScreenFramebuffer(context_->Framebuffer());
+    // The picture is judged after a few frames: draw each texture as soon as it is asked for.
+    backend_->SetTexturesSynchronous(true);
     ResultScene::Build(runtime_->GetScene());
   }
 

@@ -76,8 +76,10 @@ TEST_F(SmartScaleTest, RingsAndCloudsKeepTheirRealSizeAgainstTheirPlanet) {
   EXPECT_NEAR(clouds.CustomRadius / planet.CustomRadius, 59.0f / 58.0f, 1e-4f);
   // Drawn sizes follow: the rings end outside the globe, the clouds just above it.
   EXPECT_NEAR(rings.CurrentRadius() / planet.CurrentRadius(), 140.0f / 58.0f, 1e-4f);
-  // Other bodies keep the compressed size of their own radius.
+  // Other bodies keep the compressed size of their own radius, and moons go round outside the
+  // rings.
   EXPECT_GT(moon.CustomRadius / planet.CustomRadius, 2.5f / 58.0f * 2.0f);
+  EXPECT_GT(moon.CustomDistant - moon.CustomRadius, rings.CustomRadius);
 }
 
 TEST_F(SmartScaleTest, EqualDistancesPutTheSecondRightBeyondTheFirst) {

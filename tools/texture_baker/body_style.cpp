@@ -350,6 +350,9 @@ BodyStyle BodyStyle::Of(const std::string& name) {
   style.craters = e.craters;
   style.relief = e.relief;
   style.darkLeadingSide = name == "Iapetus";
+  style.polarCaps = name == "Mars";
+  style.sulphurColours = name == "Io";
+  style.broadRelief = name == "Moon";
   if (e.map != nullptr) {
     style.package = kStellarium;
     style.map = e.map;

@@ -7,7 +7,8 @@ namespace solar::baker {
 // How the baker paints one body: its kind, the colours of its procedural surface, its relief,
 // and which map of the packages (if any) is its real surface, with that map's licence.
 struct BodyStyle {
-  // Hazy: a solid body seen through haze (Venus, Titan): its map is the haze, its relief weak.
+  // Hazy: a solid body seen through haze (Venus, Titan): its map is the haze, smooth, with no
+  // relief and no craters.
   enum class Kind { Star, Gas, Rocky, Hazy };
 
   struct Rgb {
@@ -21,6 +22,14 @@ struct BodyStyle {
   float relief = 1.0f;   // multiplies the normal-map slopes; for gas giants, the turbulence
   // Two-tone bodies (Iapetus): a dark leading hemisphere.
   bool darkLeadingSide = false;
+  // Polar ice caps (Mars), painted over the map where it shows them too thin.
+  bool polarCaps = false;
+  // The map's hues turned into sulphur yellow, orange and white frost (Io), as the moon looks
+  // in true colour.
+  bool sulphurColours = false;
+  // Relief from the map's broad shading only (dark basins lower), so that thin bright streaks
+  // such as crater rays do not stand up as ridges (the Moon).
+  bool broadRelief = false;
 
   // Real map: a file under the map folder of `package`, with its licence and credit line;
   // `bandColoursOnly`: the map gives only the colours of the bands (gas giants).

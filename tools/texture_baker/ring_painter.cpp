@@ -38,10 +38,12 @@ Image RingPainter::Paint(const std::vector<RingTable::Feature>& features, double
         color[1] = f.g;
         color[2] = f.b;
       }
-      // Ringlets: density waves a few hundred km across, finer ones within.
+      // Ringlets: density waves a few hundred km across, finer ones within. They vary the
+      // optical depth, so a dense ring stays nearly opaque in its thinner parts.
       const auto rr = static_cast<float>(r / 400.0);
       const float ringlets = 1.0f + 0.35f * noise.Fbm(rr, 0.5f, 0.25f, 5, 0.6f);
-      const float a = std::clamp(opacity * ringlets, 0.0f, 1.0f);
+      const float depth = -std::log(1.0f - std::min(opacity, 0.999f)) * ringlets;
+      const float a = std::clamp(1.0f - std::exp(-depth), 0.0f, 1.0f);
       for (int c = 0; c < 3; ++c) sum[c] += color[c] * (0.92f + 0.08f * ringlets) * a;
       sum[3] += a;
     }

@@ -1,5 +1,7 @@
 #include "star_catalogue.h"
 
+#include "colour_index_table.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -79,11 +81,37 @@ StarCatalogue StarCatalogue::Parse(const std::string& text) {
       if (!(bvText >> bv)) bv = std::nan("");
     }
     ColorOfBv(bv, star.r, star.g, star.b);
+    star.coloured = std::isfinite(bv);
+    const auto nameEnd = line.rfind('"');
+    if (nameEnd != std::string::npos && nameEnd > line.find('"')) {
+      std::istringstream numbers(line.substr(nameEnd + 1));
+      numbers.imbue(std::locale::classic());
+      int bsc = 0, hd = 0;
+      if (numbers >> bsc >> hd && hd > 0) star.hd = hd;
+    }
     catalogue.stars_.push_back(star);
   }
   std::stable_sort(catalogue.stars_.begin(), catalogue.stars_.end(),
                    [](const Star& a, const Star& b) { return a.magnitude < b.magnitude; });
   return catalogue;
+}
+
+size_t StarCatalogue::Recolour(const ColourIndexTable& table) {
+  size_t count = 0;
+  for (Star& star : stars_) {
+    if (star.coloured || star.hd == 0) continue;
+    const auto bv = table.OfHd(star.hd);
+    if (!bv) continue;
+    ColorOfBv(*bv, star.r, star.g, star.b);
+    star.coloured = true;
+    ++count;
+  }
+  return count;
+}
+
+size_t StarCatalogue::ColouredCount() const {
+  return static_cast<size_t>(
+      std::count_if(stars_.begin(), stars_.end(), [](const Star& s) { return s.coloured; }));
 }
 
 std::optional<StarCatalogue> StarCatalogue::Read(const std::filesystem::path& path) {

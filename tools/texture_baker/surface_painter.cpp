@@ -61,6 +61,50 @@ Image ProceduralColor(const BodyStyle& style, const SphereGrid& grid, const Nois
   return color;
 }
 
+// Io in true colour: sulphur yellow plains, white frost where the map is bright, orange and
+// red-brown round the volcanoes where it is reddish, black pits where it is darkest.
+void SulphurColours(Image& color) {
+  for (int y = 0; y < color.Height(); ++y) {
+    for (int x = 0; x < color.Width(); ++x) {
+      const float r = color.At(x, y, 0), g = color.At(x, y, 1), b = color.At(x, y, 2);
+      const float l = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+      const float frost = Smoothstep(0.55f, 0.75f, l);
+      const float pit = 1 - Smoothstep(0.08f, 0.22f, l);
+      const float red = Smoothstep(0.02f, 0.12f, r - g);
+      float out[3];
+      const float sulphur[3] = {0.92f, 0.82f, 0.36f};
+      const float orange[3] = {0.86f, 0.46f, 0.16f};
+      const float white[3] = {0.96f, 0.95f, 0.86f};
+      const float brightness = 0.55f + 0.9f * l;
+      for (int c = 0; c < 3; ++c) {
+        out[c] = Mix(sulphur[c] * brightness, orange[c] * brightness, red);
+        out[c] = Mix(out[c], white[c], frost);
+        out[c] = Mix(out[c], 0.08f, pit);
+        color.At(x, y, c) = std::clamp(out[c], 0.0f, 1.0f);
+      }
+    }
+  }
+}
+
+// Residual ice caps: the northern about 1000 km across, the southern about 400 km, with
+// ragged edges.
+void PolarCaps(Image& color, const SphereGrid& grid, const Noise& noise) {
+  for (int y = 0; y < color.Height(); ++y) {
+    const float lat = grid.Latitude(y) * 180 / kPi;
+    if (std::fabs(lat) < 70) continue;
+    const float edge = lat > 0 ? 81.0f : -85.5f;
+    for (int x = 0; x < color.Width(); ++x) {
+      float px, py, pz;
+      grid.Direction(x, y, px, py, pz);
+      const float ragged = 1.5f * noise.Fbm(px * 12, py * 12, pz * 12, 4);
+      const float ice = lat > 0 ? Smoothstep(edge - 0.8f, edge + 0.8f, lat + ragged)
+                                : Smoothstep(-edge - 0.8f, -edge + 0.8f, -lat + ragged);
+      const float white[3] = {0.95f, 0.93f, 0.90f};
+      for (int c = 0; c < 3; ++c) color.At(x, y, c) = Mix(color.At(x, y, c), white[c], ice);
+    }
+  }
+}
+
 }  // namespace
 
 SurfacePainter::Surface SurfacePainter::Solid(const BodyStyle& style, const Image* map, int width,
@@ -74,9 +118,15 @@ SurfacePainter::Surface SurfacePainter::Solid(const BodyStyle& style, const Imag
   } else {
     s.color = ProceduralColor(style, grid, noise);
   }
-  // Relief from brightness: on airless bodies bright and dark terrain follow the large shapes.
+  if (style.sulphurColours) SulphurColours(s.color);
+  if (style.polarCaps) PolarCaps(s.color, grid, noise);
   s.height = Image(width, height, 1);
-  const float reliefFromMap = style.kind == BodyStyle::Kind::Hazy ? 0.008f : 0.03f;
+  // Haze hides the ground: no relief, no craters, no grain.
+  if (style.kind == BodyStyle::Kind::Hazy) return s;
+  // Relief from brightness: on airless bodies bright and dark terrain follow the large shapes.
+  const float reliefFromMap = 0.03f;
+  // The broad shading of the map: a few texels of it per basin, too coarse to hold rays.
+  const Image broad = map != nullptr && style.broadRelief ? s.color.Resized(64, 32) : Image();
   // Detail starts where the map's own resolution ends.
   const float detailLow = map != nullptr ? FrequencyFor(mapWidth, 4) : 1.5f;
   const int detailOctaves = OctavesBetween(detailLow, FrequencyFor(width, 3));
@@ -86,7 +136,15 @@ SurfacePainter::Surface SurfacePainter::Solid(const BodyStyle& style, const Imag
       float px, py, pz;
       grid.Direction(x, y, px, py, pz);
       float h = 0;
-      if (map != nullptr) h += (Luminance(s.color, x, y) - 0.5f) * reliefFromMap;
+      if (map != nullptr && style.broadRelief) {
+        const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+        const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+        const float l = 0.2126f * broad.Sample(u, v, 0) + 0.7152f * broad.Sample(u, v, 1) +
+                        0.0722f * broad.Sample(u, v, 2);
+        h += (l - 0.5f) * reliefFromMap;
+      } else if (map != nullptr) {
+        h += (Luminance(s.color, x, y) - 0.5f) * reliefFromMap;
+      }
       if (detailOctaves > 0) {
         const float d =
             noise.Fbm(px * detailLow + 11, py * detailLow, pz * detailLow, detailOctaves, 0.5f);

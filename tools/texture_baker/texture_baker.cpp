@@ -6,6 +6,7 @@
 #include <set>
 
 #include "body_style.h"
+#include "colour_index_table.h"
 #include "image_file.h"
 #include "noise.h"
 #include "normal_map.h"
@@ -29,6 +30,10 @@ constexpr const char* kCityLights = "usr/share/marble/data/maps/earth/citylights
 constexpr const char* kSrtmLevel = "usr/share/marble/data/maps/earth/srtm/2";
 constexpr int kSrtmRows = 4, kSrtmColumns = 8;
 constexpr const char* kBsc = "usr/share/xplanet/stars/BSC";
+// The Hipparcos stars to magnitude 7.5 and the table from HIP to HD numbers.
+constexpr const char* kHipparcosStars[] = {"usr/share/stellarium/stars/default/stars_0_0v0_8.cat",
+                                           "usr/share/stellarium/stars/default/stars_1_0v0_8.cat"};
+constexpr const char* kCrossIds = "usr/share/stellarium/stars/default/cross-id.dat";
 constexpr const char* kMilkyWay = "milkyway.png";
 
 constexpr const char* kMadeHere = "made by the baker";
@@ -128,7 +133,8 @@ bool TextureBaker::WriteNormalSizes(const std::string& name, const Image& hiNorm
 }
 
 void TextureBaker::PreparePackages(const BodyList& bodies, std::vector<std::string>& notes) {
-  std::vector<std::string> stellarium = {std::string(kStellariumTextures) + kMilkyWay};
+  std::vector<std::string> stellarium = {std::string(kStellariumTextures) + kMilkyWay, kCrossIds};
+  stellarium.insert(stellarium.end(), std::begin(kHipparcosStars), std::end(kHipparcosStars));
   bool earth = false;
   for (const auto& b : bodies.Spheres()) {
     const BodyStyle style = BodyStyle::Of(b.textureName);
@@ -327,15 +333,21 @@ bool TextureBaker::BakeSolid(const std::string& name, const std::string& styleNa
     const std::string source = SourceOf(style.package, member);
     const std::string licence = style.licence + ": " + style.credit;
     const bool detailed = map->Width() < Largest().width;
-    ok = WriteSizes(name, surface.color, detailed ? &*map : nullptr, false, source, licence,
-                    detailed ? "enlarged; noise and small craters added above the map's "
-                               "resolution"
-                             : "resized",
-                    credits);
-    ok = WriteNormalSizes(name, normals, source, licence,
-                          "height from the map's brightness plus seeded craters and noise",
-                          credits) &&
-         ok;
+    std::string changes = style.kind == BodyStyle::Kind::Hazy ? "resized"
+                          : detailed ? "enlarged; noise and small craters added above the map's "
+                                       "resolution"
+                                     : "resized";
+    if (style.sulphurColours) changes += "; hues turned to sulphur yellow, orange and frost white";
+    if (style.polarCaps) changes += "; residual polar caps painted";
+    ok = WriteSizes(name, surface.color,
+                    detailed && style.kind != BodyStyle::Kind::Hazy ? &*map : nullptr, false,
+                    source, licence, changes, credits);
+    const char* relief = style.kind == BodyStyle::Kind::Hazy ? "flat: the haze hides the ground"
+                         : style.broadRelief
+                             ? "height from the map's broad shading (basins lower) plus seeded "
+                               "craters and noise"
+                             : "height from the map's brightness plus seeded craters and noise";
+    ok = WriteNormalSizes(name, normals, source, licence, relief, credits) && ok;
   } else {
     ok = WriteSizes(name, surface.color, nullptr, false, kMadeHere, kNoRights,
                     "colours, craters and noise from seeded noise", credits);
@@ -500,6 +512,27 @@ bool TextureBaker::BakeMilkyWay(Credits& credits, std::vector<std::string>& note
                     "a faint band along the galactic plane", credits);
 }
 
+size_t TextureBaker::ColourStars(StarCatalogue& catalogue, std::vector<std::string>& notes) {
+  if (!ready_[kStellarium]) return 0;
+  ColourIndexTable table;
+  for (const char* member : kHipparcosStars) {
+    const auto path = cache_.Find(kStellarium, member);
+    const auto bytes = path ? ColourIndexTable::ReadFile(*path) : std::nullopt;
+    if (!bytes || table.AddCatalogue(*bytes) == 0) {
+      notes.push_back("no Hipparcos colour indices in /" + std::string(member));
+    }
+  }
+  const auto crossIds = cache_.Find(kStellarium, kCrossIds);
+  const auto text = crossIds ? ColourIndexTable::ReadFile(*crossIds) : std::nullopt;
+  if (!text) {
+    notes.push_back("no /" + std::string(kCrossIds) + "; the stars stay white");
+    return 0;
+  }
+  table.AddCrossIds(*text);
+  catalogue.Recolour(table);
+  return catalogue.ColouredCount();
+}
+
 bool TextureBaker::BakeStars(Credits& credits, std::vector<std::string>& notes) {
   std::optional<StarCatalogue> catalogue;
   if (ready_[kXplanet]) {
@@ -512,11 +545,24 @@ bool TextureBaker::BakeStars(Credits& credits, std::vector<std::string>& notes) 
     header = "# No star catalogue was available when this was baked.\n";
     credits.Add({"Sky/Stars", kMadeHere, kNoRights, "empty: no catalogue at hand"});
   } else {
-    credits.Add({"Sky/Stars", SourceOf(kXplanet, kBsc),
-                 "star catalogue data (Yale Bright Star Catalogue, 5th revised edition, "
-                 "Hoffleit and Warren; public domain)",
-                 "equatorial positions turned into ecliptic world directions; white where no "
-                 "colour index is given"});
+    const size_t coloured = ColourStars(*catalogue, notes);
+    std::string source = SourceOf(kXplanet, kBsc);
+    std::string licence =
+        "star catalogue data (Yale Bright Star Catalogue, 5th revised edition, Hoffleit and "
+        "Warren; public domain)";
+    if (coloured > 0) {
+      source += "; colour indices from /" + std::string(kHipparcosStars[0]) + ", /" +
+                kHipparcosStars[1] + " and /" + kCrossIds + " from " + cache_.DebName(kStellarium);
+      licence +=
+          "; colour indices: the Hipparcos Catalogue (ESA 1997, ESA SP-1200; public domain; "
+          "this application makes use of the Hipparcos and Tycho catalogues), as packed by "
+          "Stellarium";
+    }
+    credits.Add({"Sky/Stars", source, licence,
+                 "equatorial positions turned into ecliptic world directions; colour from the "
+                 "B-V index (" +
+                     std::to_string(coloured) + " of " + std::to_string(catalogue->Stars().size()) +
+                     " stars, matched by HD number), white where none is known"});
     header =
         "# Yale Bright Star Catalogue, 5th revised edition (Hoffleit and Warren), as "
         "shipped in " +

@@ -12,6 +12,7 @@
 #include "image.h"
 #include "package_cache.h"
 #include "ring_table.h"
+#include "star_catalogue.h"
 
 namespace solar::baker {
 
@@ -68,6 +69,8 @@ class TextureBaker {
                 double outerKm, Credits& credits, std::vector<std::string>& notes);
   bool BakeMilkyWay(Credits& credits, std::vector<std::string>& notes);
   bool BakeStars(Credits& credits, std::vector<std::string>& notes);
+  // Colours the catalogue from the Hipparcos colour indices; returns the stars with a colour.
+  size_t ColourStars(StarCatalogue& catalogue, std::vector<std::string>& notes);
 
   // Writes the three sizes of a colour map (JPEG, or PNG with alpha) from the largest one;
   // `lo` replaces the downsized largest for "-Lo" when given (a real map at its own size).

@@ -8,10 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace solar {
 namespace {
+
+constexpr size_t kMostBytes = 1 << 20;
 
 FileWriteResult Failure(const std::string& what) {
   return {false, what + ": " + std::strerror(errno)};
@@ -49,12 +50,14 @@ PreferencesBackend::Stored FilePreferencesBackend::Read() {
   std::error_code error;
   if (!std::filesystem::exists(path_, error)) return {};
   std::ifstream file(path_, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad()) {
-    return {Stored::State::kUnreadable, "", std::strerror(errno)};
-  }
-  return {Stored::State::kRead, std::move(text).str(), ""};
+  if (!file) return {Stored::State::kUnreadable, "", std::strerror(errno)};
+  // Preferences are a few lines. Far more is no preferences file: it reads as cut off, and is
+  // set aside like any damaged one, rather than filling the memory.
+  std::string text(kMostBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad()) return {Stored::State::kUnreadable, "", std::strerror(errno)};
+  text.resize(static_cast<size_t>(file.gcount()));
+  return {Stored::State::kRead, std::move(text), ""};
 }
 
 FileWriteResult FilePreferencesBackend::Write(std::string_view text) {

@@ -15,6 +15,8 @@ class SceneRegistry {
   using Builder = std::function<void(Scene&)>;
 
   static void Register(std::string path, Builder build);
+  // Forgets the path's scene (a test that plays a scene not built yet).
+  static void Unregister(std::string_view path);
   // The builder of the path, or null when no scene has that path.
   static const Builder* Find(std::string_view path);
 

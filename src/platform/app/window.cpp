@@ -18,7 +18,7 @@ void OnKey(GLFWwindow* window, int key, int, int action, int) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height,
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, int samples,
                                      std::string* error) {
   glfwSetErrorCallback(RememberError);
   if (glfwInit() != GLFW_TRUE) {
@@ -32,7 +32,13 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  glfwWindowHint(GLFW_SAMPLES, samples > 1 ? samples : 0);
   GLFWwindow* window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+  if (window == nullptr && samples > 1) {
+    // A display without multisampled configurations still gets a window, with sharp edges.
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+  }
   if (window == nullptr) {
     *error = "no OpenGL ES 3.0 window through EGL could be made (" + lastGlfwError + ")";
     glfwTerminate();

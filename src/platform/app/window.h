@@ -13,8 +13,9 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Null with *error saying what is missing (no display, no GLES 3 through EGL).
-  static std::unique_ptr<Window> Open(const std::string& title, int width, int height,
+  // Null with *error saying what is missing (no display, no GLES 3 through EGL). samples above
+  // 1 asks for a multisampled screen; without one the window opens with none.
+  static std::unique_ptr<Window> Open(const std::string& title, int width, int height, int samples,
                                       std::string* error);
 
   bool ShouldClose() const;

@@ -5,6 +5,8 @@
 namespace solar {
 
 void Diagnostics::Report(std::string id, std::string message) {
+  // Recursive: a callback that reports again must not wait for itself.
+  std::lock_guard<std::recursive_mutex> lock(reporting_.mutex);
   reported_.push_back({std::move(id), std::move(message)});
   if (onReport) onReport(reported_.back());
 }

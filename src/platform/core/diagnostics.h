@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct Diagnostic {
   std::string message;
 };
 
+// Reports may come from background work (a picture that fails to decode off the frame thread);
+// they are taken one at a time.
 class Diagnostics {
  public:
   void Report(std::string id, std::string message);
@@ -22,7 +25,16 @@ class Diagnostics {
   std::function<void(const Diagnostic&)> onReport;
 
  private:
+  // A fresh lock for every copy: what it guards is copied, not the holding of it.
+  struct Lock {
+    Lock() = default;
+    Lock(const Lock&) {}
+    Lock& operator=(const Lock&) { return *this; }
+    std::recursive_mutex mutex;
+  };
+
   std::vector<Diagnostic> reported_;
+  Lock reporting_;
 };
 
 }  // namespace solar

@@ -32,6 +32,18 @@ void Transform::DetachFromParent() {
   parent_ = nullptr;
 }
 
+void Transform::SetAsLastSibling() {
+  if (parent_ == nullptr) {
+    Scene& scene = GetScene();
+    scene.RemoveRoot(GetSceneObject());
+    scene.AddRoot(GetSceneObject());
+    return;
+  }
+  std::vector<Transform*>& siblings = parent_->children_;
+  std::erase(siblings, this);
+  siblings.push_back(this);
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorld) {
   if (parent == parent_) return;
   if (parent != nullptr && parent->IsChildOf(*this)) return;  // would make a cycle
@@ -114,15 +126,40 @@ Vec3 Transform::WorldScale() const {
   return worldScale_;
 }
 
+bool Transform::IsUnturnedAndUnscaled() const {
+  UpdateWorld();
+  const Quat& r = worldRotation_;
+  const Vec3& s = worldScale_;
+  return r.x == 0.0f && r.y == 0.0f && r.z == 0.0f && r.w == 1.0f && s.x == 1.0f && s.y == 1.0f &&
+         s.z == 1.0f;
+}
+
 void Transform::SetPosition(Vec3 position) {
-  SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(position) : position);
+  if (parent_ == nullptr) {
+    SetLocalPosition(position);
+  } else if (parent_->IsUnturnedAndUnscaled()) {
+    // What the inverse transform gives under such a parent, without its arithmetic.
+    SetLocalPosition(position - parent_->worldPosition_);
+  } else {
+    SetLocalPosition(parent_->InverseTransformPoint(position));
+  }
 }
 
 void Transform::SetRotation(Quat rotation) {
-  SetLocalRotation(parent_ != nullptr ? parent_->Rotation().Inverse() * rotation : rotation);
+  if (parent_ == nullptr || parent_->IsUnturnedAndUnscaled()) {
+    SetLocalRotation(rotation);
+  } else {
+    SetLocalRotation(parent_->Rotation().Inverse() * rotation);
+  }
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
+  if (parent_ != nullptr && parent_->IsUnturnedAndUnscaled()) {
+    localPosition_ = position - parent_->worldPosition_;
+    localRotation_ = rotation;
+    MarkWorldDirty();
+    return;
+  }
   SetPosition(position);
   SetRotation(rotation);
 }

@@ -21,6 +21,8 @@ class Transform final : public Component {
   // Moves the object under a new parent (none: the scene's roots), at the end of its children.
   // With keepWorld the world position, rotation and scale stay as they were.
   void SetParent(Transform* parent, bool keepWorld = true);
+  // Moves the object to the end of its siblings (drawn last, so on top, in a user interface).
+  void SetAsLastSibling();
 
   Vec3 LocalPosition() const { return localPosition_; }
   Quat LocalRotation() const { return localRotation_; }
@@ -60,6 +62,8 @@ class Transform final : public Component {
   friend class Scene;
 
   void MarkWorldDirty();
+  // The world rotation is the identity and the world scale one, exactly.
+  bool IsUnturnedAndUnscaled() const;
   void UpdateWorld() const;
   void DetachFromParent();
 

@@ -30,9 +30,29 @@ void InputState::BeginFrame() {
   std::vector<bool> waiting;
   waiting.swap(buttonNextFrame_);
   for (bool press : waiting) press ? PressButton() : ReleaseButton();
-  std::vector<Touch> beginning;
-  beginning.swap(beginningNextFrame_);
-  for (const Touch& touch : beginning) BeginTouch(touch.fingerId, touch.position);
+  std::vector<PendingTouch> waitingTouches;
+  waitingTouches.swap(touchNextFrame_);
+  for (const PendingTouch& event : waitingTouches) {
+    switch (event.kind) {
+      case PendingTouch::Kind::Begin:
+        BeginTouch(event.fingerId, event.position);
+        break;
+      case PendingTouch::Kind::Move:
+        MoveTouch(event.fingerId, event.position);
+        break;
+      case PendingTouch::Kind::End:
+        EndTouch(event.fingerId, event.position);
+        break;
+      case PendingTouch::Kind::Cancel:
+        CancelTouch(event.fingerId);
+        break;
+    }
+  }
+}
+
+bool InputState::WaitsForNextFrame(int fingerId) const {
+  return std::any_of(touchNextFrame_.begin(), touchNextFrame_.end(),
+                     [fingerId](const PendingTouch& t) { return t.fingerId == fingerId; });
 }
 
 void InputState::MovePointer(Vec2 position) {
@@ -112,12 +132,17 @@ void InputState::FollowFirstTouch() {
 }
 
 void InputState::BeginTouch(int fingerId, Vec2 position) {
+  if (WaitsForNextFrame(fingerId)) {
+    touchNextFrame_.push_back({PendingTouch::Kind::Begin, fingerId, position});
+    return;
+  }
   if (const Touch* touch = FindTouch(fingerId)) {
-    // The same finger down again in the frame it was lifted: a second tap, seen next frame.
+    // The same finger down again in the frame it was lifted: a second tap, from the next frame
+    // on, with whatever follows it.
     const bool ending = touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled ||
                         std::any_of(endingNextFrame_.begin(), endingNextFrame_.end(),
                                     [fingerId](const Touch& t) { return t.fingerId == fingerId; });
-    if (ending) beginningNextFrame_.push_back({fingerId, position, {}, TouchPhase::Began});
+    if (ending) touchNextFrame_.push_back({PendingTouch::Kind::Begin, fingerId, position});
     return;
   }
   touches_.push_back({fingerId, position, {}, TouchPhase::Began});
@@ -125,6 +150,10 @@ void InputState::BeginTouch(int fingerId, Vec2 position) {
 }
 
 void InputState::MoveTouch(int fingerId, Vec2 position) {
+  if (WaitsForNextFrame(fingerId)) {
+    touchNextFrame_.push_back({PendingTouch::Kind::Move, fingerId, position});
+    return;
+  }
   Touch* touch = FindTouch(fingerId);
   if (touch == nullptr || touch->phase == TouchPhase::Ended ||
       touch->phase == TouchPhase::Canceled) {
@@ -139,6 +168,10 @@ void InputState::MoveTouch(int fingerId, Vec2 position) {
 }
 
 void InputState::EndTouch(int fingerId, Vec2 position) {
+  if (WaitsForNextFrame(fingerId)) {
+    touchNextFrame_.push_back({PendingTouch::Kind::End, fingerId, position});
+    return;
+  }
   Touch* touch = FindTouch(fingerId);
   if (touch == nullptr) return;
   if (touch->phase == TouchPhase::Began) {
@@ -152,6 +185,10 @@ void InputState::EndTouch(int fingerId, Vec2 position) {
 }
 
 void InputState::CancelTouch(int fingerId) {
+  if (WaitsForNextFrame(fingerId)) {
+    touchNextFrame_.push_back({PendingTouch::Kind::Cancel, fingerId, {}});
+    return;
+  }
   Touch* touch = FindTouch(fingerId);
   if (touch == nullptr) return;
   if (touch->phase == TouchPhase::Began) {

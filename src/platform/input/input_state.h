@@ -73,8 +73,16 @@ class InputState {
   // Fingers lifted in the frame they touched down: they end in the next frame, so that every
   // touch is seen beginning.
   std::vector<Touch> endingNextFrame_;
-  // Fingers put down again in the frame they were lifted: they begin in the next frame.
-  std::vector<Touch> beginningNextFrame_;
+  // A finger put down again in the frame it was lifted begins in the next frame; what else that
+  // finger does meanwhile waits behind it, in order.
+  struct PendingTouch {
+    enum class Kind { Begin, Move, End, Cancel };
+    Kind kind;
+    int fingerId;
+    Vec2 position;
+  };
+  bool WaitsForNextFrame(int fingerId) const;
+  std::vector<PendingTouch> touchNextFrame_;
   // Presses (true) and releases that came after this frame's release, in order.
   std::vector<bool> buttonNextFrame_;
 };

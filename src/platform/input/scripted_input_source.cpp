@@ -23,6 +23,11 @@ namespace {
 
 using Kind = ScriptedInputEvent::Kind;
 
+// Far beyond any screen, yet small enough that the pointer's movement between two such places
+// stays a number; and more notches than any wheel turns in a frame.
+constexpr float kFarthestPixel = 1e6f;
+constexpr float kMostNotches = 1000.0f;
+
 std::vector<std::string_view> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
   size_t i = 0;
@@ -70,6 +75,11 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
       return "expected pixel coordinates X Y, found \"" + std::string(words[first]) + " " +
              std::string(words[first + 1]) + "\"";
     }
+    if (std::abs(event.position.x) > kFarthestPixel ||
+        std::abs(event.position.y) > kFarthestPixel) {
+      return "pixel coordinates lie within 1000000 of the origin, found \"" +
+             std::string(words[first]) + " " + std::string(words[first + 1]) + "\"";
+    }
     return {};
   };
 
@@ -98,6 +108,7 @@ std::string ParseLine(std::string_view line, ScriptedInputEvent& event) {
   if (verb == "wheel") {
     if (args != 1 || !ParseNumber(words[2], event.notches))
       return "wheel takes a number of notches";
+    if (std::abs(event.notches) > kMostNotches) return "wheel takes at most 1000 notches a line";
     event.kind = Kind::Wheel;
     return {};
   }

@@ -61,6 +61,10 @@ float WrapDegrees(double degrees) {
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   const Vec3 unit = axis.Normalized();
   if (unit == Vec3::Zero()) return Identity();
+  return AngleUnitAxis(degrees, unit);
+}
+
+Quat Quat::AngleUnitAxis(float degrees, Vec3 unit) {
   const float half = 0.5f * degrees * kDegreesToRadians;
   const float s = std::sin(half);
   return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
@@ -71,8 +75,14 @@ Quat Quat::Euler(Vec3 degrees) {
 }
 
 Quat Quat::Euler(float xDegrees, float yDegrees, float zDegrees) {
-  return AngleAxis(yDegrees, Vec3::Up()) * AngleAxis(xDegrees, Vec3::Right()) *
-         AngleAxis(zDegrees, Vec3::Forward());
+  // A turn by 0 is exactly the identity, and so is a product with it: leaving such turns out
+  // spares their sine and cosine (most bodies spin about one axis) and changes no bit.
+  // The products keep their order and grouping, (y x) z, so that no rounding changes either.
+  // The axes are unit vectors already: normalising them would give them back unchanged.
+  Quat turn = yDegrees != 0.0f ? AngleUnitAxis(yDegrees, Vec3::Up()) : Identity();
+  if (xDegrees != 0.0f) turn = turn * AngleUnitAxis(xDegrees, Vec3::Right());
+  if (zDegrees != 0.0f) turn = turn * AngleUnitAxis(zDegrees, Vec3::Forward());
+  return turn;
 }
 
 Vec3 Quat::EulerAngles() const {

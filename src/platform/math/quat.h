@@ -23,6 +23,8 @@ struct Quat {
 
   // The turn by degrees about axis, which need not be unit length. A zero axis gives identity.
   static Quat AngleAxis(float degrees, Vec3 axis);
+  // The same for an axis that is unit length already (AngleAxis normalises first).
+  static Quat AngleUnitAxis(float degrees, Vec3 unit);
 
   // Turns by z degrees about the z axis, then x about the x axis, then y about the y axis, the
   // axes staying fixed in the parent frame: AngleAxis(y, Up) * AngleAxis(x, Right) *

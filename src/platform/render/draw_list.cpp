@@ -8,6 +8,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/resources/material.h"
@@ -71,11 +72,16 @@ void DrawList::Build(const Scene& scene) {
   pending_.clear();
   transparent_.clear();
   lights_.clear();
+  lines_.clear();
 
   for (Camera* camera : scene.All<Camera>()) {
     if (camera->enabled && camera->GetSceneObject().ActiveInHierarchy()) cameras_.push_back(camera);
   }
   for (const MeshRenderer* renderer : scene.All<MeshRenderer>()) Add(*renderer);
+  for (const LineRenderer* line : scene.All<LineRenderer>()) {
+    if (line->enabled && line->points.size() >= 2 && line->GetSceneObject().ActiveInHierarchy())
+      lines_.push_back(line);
+  }
 
   std::stable_sort(cameras_.begin(), cameras_.end(), [&scene](const Camera* a, const Camera* b) {
     const bool aTarget = a->targetTexture != nullptr;

@@ -12,6 +12,7 @@
 namespace solar {
 
 class Camera;
+class LineRenderer;
 class Material;
 class Mesh;
 class MeshRenderer;
@@ -20,8 +21,8 @@ class SceneObject;
 
 // What one frame draws, gathered from the scene on the CPU and shared by every back end: the
 // cameras in drawing order, the opaque draws merged into instanced batches, the transparent
-// draws, and the point lights that emissive surfaces give off. Buffers are kept between frames
-// so that rebuilding a frame of thousands of renderers allocates nothing.
+// draws, the lines, and the point lights that emissive surfaces give off. Buffers are kept between
+// frames so that rebuilding a frame of thousands of renderers allocates nothing.
 class DrawList {
  public:
   // Renderers that share a mesh and a material that draws alike, drawn in one instanced call.
@@ -55,6 +56,8 @@ class DrawList {
   const std::vector<Mat4>& InstanceMatrices() const { return instances_; }
   const std::vector<TransparentDraw>& TransparentDraws() const { return transparent_; }
   const std::vector<Light>& Lights() const { return lights_; }
+  // Enabled line renderers with at least two points, in hierarchy order.
+  const std::vector<const LineRenderer*>& Lines() const { return lines_; }
   // Triangles one camera draws of the scene's meshes.
   uint64_t TriangleCount() const;
 
@@ -90,6 +93,7 @@ class DrawList {
   std::vector<Mat4> instances_;
   std::vector<TransparentDraw> transparent_;
   std::vector<Light> lights_;
+  std::vector<const LineRenderer*> lines_;
 };
 
 }  // namespace solar

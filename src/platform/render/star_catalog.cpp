@@ -75,11 +75,14 @@ std::vector<SkyStar> StarCatalog::Procedural(size_t count, uint32_t seed) {
 }
 
 float StarCatalog::PointSize(float magnitude) {
-  return std::clamp(4.0f - 0.5f * magnitude, 1.5f, 5.0f);
+  // Most stars are points of one size; only the brightest few grow, a little.
+  return std::clamp(3.0f - 0.6f * magnitude, 2.0f, 4.0f);
 }
 
 float StarCatalog::Brightness(float magnitude) {
-  return std::clamp(std::pow(10.0f, -0.4f * (magnitude - 1.0f)), 0.12f, 1.5f);
+  // Half the true ratio per magnitude (the eye's and a screen's compression), so a star of
+  // magnitude 6 still shows beside one of magnitude 0 and each magnitude stays told apart.
+  return std::clamp(std::pow(10.0f, -0.2f * magnitude), 0.02f, 1.6f);
 }
 
 }  // namespace solar

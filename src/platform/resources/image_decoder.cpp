@@ -59,23 +59,61 @@ bool EndsComplete(std::span<const uint8_t> bytes) {
 // the table's code counts add up to more than the 256 symbols it can hold (later releases
 // refuse such tables). Every table is checked here first, wherever a table marker stands.
 bool HuffmanTablesFit(std::span<const uint8_t> bytes) {
-  static constexpr uint8_t kJpegStart[] = {0xFF, 0xD8};
-  if (!StartsWith(bytes, kJpegStart)) return true;
+  // The decoder takes any run of 0xFF before the start marker, so anything that starts with one
+  // may be read as a JPEG.
+  if (bytes.empty() || bytes[0] != 0xFF) return true;
   constexpr size_t kCounts = 16;
   constexpr size_t kMaxSymbols = 256;
   for (size_t i = 0; i + 3 < bytes.size(); ++i) {
     if (bytes[i] != 0xFF || bytes[i + 1] != 0xC4) continue;
     const size_t length = static_cast<size_t>(bytes[i + 2]) << 8 | bytes[i + 3];
-    const size_t end = std::min(bytes.size(), i + 2 + length);
-    // Each table: its class and number, sixteen code counts, then that many symbols.
-    for (size_t table = i + 4; table + 1 + kCounts <= end;) {
+    // The decoder reads past the end of the file as zeros, and so does this check.
+    auto at = [&bytes](size_t k) -> size_t { return k < bytes.size() ? bytes[k] : 0; };
+    // Each table: its class and number, sixteen code counts, then that many symbols, for as
+    // long as the segment's length says.
+    for (size_t table = i + 4; table < i + 2 + length;) {
       size_t symbols = 0;
-      for (size_t k = 1; k <= kCounts; ++k) symbols += bytes[table + k];
+      for (size_t k = 1; k <= kCounts; ++k) symbols += at(table + k);
       if (symbols > kMaxSymbols) return false;
       table += 1 + kCounts + symbols;
     }
   }
   return true;
+}
+
+uint32_t BigEndian32(std::span<const uint8_t> bytes, size_t at) {
+  return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
+         static_cast<uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+// The PNG without its empty pixel chunks, or nothing when it has none. The decoder copies even
+// an empty chunk into its (still absent) buffer, passing memcpy a null pointer; an empty chunk
+// holds no pixels, so leaving it out changes nothing else.
+std::optional<std::vector<uint8_t>> WithoutEmptyPixelChunks(std::span<const uint8_t> bytes) {
+  static constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static constexpr uint8_t kIdat[] = {'I', 'D', 'A', 'T'};
+  if (!StartsWith(bytes, kPngSignature)) return std::nullopt;
+  constexpr size_t kChunkFrame = 12;  // length, type and checksum
+  std::vector<uint8_t> kept(bytes.begin(), bytes.begin() + sizeof(kPngSignature));
+  bool dropped = false;
+  size_t at = sizeof(kPngSignature);
+  while (at + kChunkFrame <= bytes.size()) {
+    const size_t length = BigEndian32(bytes, at);
+    const bool empty = length == 0 && std::equal(std::begin(kIdat), std::end(kIdat),
+                                                 bytes.begin() + static_cast<long>(at) + 4);
+    const size_t next =
+        length > bytes.size() - at - kChunkFrame ? bytes.size() : at + kChunkFrame + length;
+    if (empty) {
+      dropped = true;
+    } else {
+      kept.insert(kept.end(), bytes.begin() + static_cast<long>(at),
+                  bytes.begin() + static_cast<long>(next));
+    }
+    at = next;
+  }
+  if (!dropped) return std::nullopt;
+  kept.insert(kept.end(), bytes.begin() + static_cast<long>(at), bytes.end());
+  return kept;
 }
 
 }  // namespace
@@ -107,6 +145,8 @@ std::optional<Image> ImageDecoder::Decode(std::span<const uint8_t> bytes, std::s
   if (bytes.empty()) return fail("empty file");
   if (bytes.size() > static_cast<size_t>(INT_MAX)) return fail("file too large");
   if (!HuffmanTablesFit(bytes)) return fail("a Huffman table holds more than 256 codes");
+  const std::optional<std::vector<uint8_t>> cleaned = WithoutEmptyPixelChunks(bytes);
+  if (cleaned) bytes = *cleaned;
 
   int width = 0;
   int height = 0;

@@ -108,6 +108,26 @@ class Builder {
   std::unordered_map<Corner, uint32_t, CornerHash> vertexOf_;
 };
 
+// The text without its skin-weight ("vw") statements, each left as an empty line so that line
+// numbers stay. We draw no skinned meshes, and the loader turns a weight's joint number into an
+// int without a range check, so a damaged file could make it compute garbage.
+std::string WithoutSkinWeights(std::string_view text) {
+  std::string kept(text);
+  size_t start = 0;
+  while (start < kept.size()) {
+    size_t end = kept.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = kept.size();
+    const size_t first = kept.find_first_not_of(" \t", start);
+    if (first != std::string::npos && first + 2 < end && kept.compare(first, 2, "vw") == 0 &&
+        (kept[first + 2] == ' ' || kept[first + 2] == '\t')) {
+      kept.erase(start, end - start);
+      end = start;
+    }
+    start = end + 1;
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::optional<Mesh> ObjReader::Read(std::string_view text, std::string name, std::string* error) {
@@ -122,7 +142,7 @@ std::optional<Mesh> ObjReader::Read(std::string_view text, std::string name, std
   config.vertex_color = false;
   tinyobj::ObjReader reader;
   // Materials of the OBJ's own kind are not used: ours come from .mat files.
-  if (!reader.ParseFromString(std::string(text), std::string(), config)) {
+  if (!reader.ParseFromString(WithoutSkinWeights(text), std::string(), config)) {
     return fail(reader.Error().empty() ? "not an OBJ file" : reader.Error());
   }
 

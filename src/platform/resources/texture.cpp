@@ -15,7 +15,12 @@ const Image& Texture::Pixels() const {
 
 bool Texture::Decodes() const {
   if (IsRenderTarget()) return true;
-  if (!decodes_) Pixels();
+  if (!decodes_) {
+    Pixels();
+    // Only the answer is kept: the renderer may well upload a smaller member of the family,
+    // and a large picture held for nothing would cost more memory than all it draws.
+    ReleasePixels();
+  }
   return decodes_.value_or(false);
 }
 

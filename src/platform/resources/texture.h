@@ -45,6 +45,10 @@ class Texture {
   bool Decodes() const;
   // Frees the CPU pixels of a texture that can decode them again.
   void ReleasePixels() const;
+  // The function that decodes the pixels from the file, for decoding them elsewhere (on a
+  // worker thread) without touching this texture; empty for pictures held in memory and for
+  // files that turned out not to decode.
+  Decoder DecoderCopy() const { return decoder_; }
 
   // The next smaller member of the texture's family ("Name-Hi" -> "-Mi" -> "-Lo"), linked by
   // the resource store; null for the smallest and for textures of no family. A renderer may

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -104,6 +105,16 @@ TEST_F(PreferencesFile, ADamagedFileIsSetAsideOnceAndTheRunStartsWithDefaults) {
   EXPECT_EQ(Reports("prefs-damaged"), 1u) << "the new file is whole";
 }
 
+TEST_F(PreferencesFile, AFileFarTooLargeIsSetAsideUnread) {
+  std::filesystem::create_directories(path_.parent_path());
+  std::string huge = "string\tplanet_name\t" + std::string(3 << 20, 'x') + "\nend\n";
+  dir_.Write("config/solar/preferences.txt", huge);
+  Open(path_);
+  EXPECT_EQ(Preferences::GetString("planet_name"), "");
+  EXPECT_EQ(Reports("prefs-damaged"), 1u);
+  EXPECT_TRUE(std::filesystem::exists(path_.string() + ".damaged"));
+}
+
 TEST_F(PreferencesFile, AFolderThatCannotBeWrittenKeepsTheValuesInMemory) {
   // A plain file where the folder should be: no one, not even root, can write below it.
   dir_.Write("config", "not a folder");
@@ -162,38 +173,50 @@ void ExpectWhole(const std::filesystem::path& path, int kill) {
       << "after kill " << kill;
 }
 
+// The counter of the last whole write, or -1 when there is none (yet).
+int32_t LastWritten(const std::filesystem::path& path) {
+  if (!std::filesystem::exists(path)) return -1;
+  auto parsed = PreferencesText::Parse(ReadFile(path));
+  if (!std::holds_alternative<PreferenceValues>(parsed)) return -1;
+  const PreferenceValues& values = std::get<PreferenceValues>(parsed);
+  auto last = values.find("last");
+  return last == values.end() ? -1 : std::get<int32_t>(last->second);
+}
+
 TEST(PreferencesKill, AKillAtAnyMomentLeavesAWholeFile) {
   TempDir dir;
   const std::filesystem::path path = dir.Path() / "solar" / "preferences.txt";
   const std::filesystem::path temporary = path.string() + ".tmp";
   std::mt19937 random(20261224);
-  std::uniform_int_distribution<int> delayMicroseconds(500, 6000);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
   constexpr int kKills = 60;
   int killedMidWrite = 0;
-  int32_t lastSeen = 0;
+  int32_t lastSeen = -1;
   for (int kill = 1; kill <= kKills; ++kill) {
     std::filesystem::remove(temporary);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) WriteForever(path);
+    // However busy the machine, the writer is under way before the kill is timed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (LastWritten(path) <= lastSeen && std::chrono::steady_clock::now() < deadline) {
+      usleep(100);
+    }
     usleep(static_cast<useconds_t>(delayMicroseconds(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     if (std::filesystem::exists(temporary)) ++killedMidWrite;
-    if (!std::filesystem::exists(path)) continue;
+    ASSERT_TRUE(std::filesystem::exists(path)) << "kill " << kill << ": the writer never wrote";
     ExpectWhole(path, kill);
-    if (HasFatalFailure() || HasFailure()) return;
+    if (HasFailure()) return;
     // Every run carries on from what the last one kept.
-    Preferences::Reset();
-    Preferences::Open(std::make_unique<FilePreferencesBackend>(path.string()), nullptr);
-    EXPECT_GE(Preferences::GetInt("last"), lastSeen);
-    lastSeen = Preferences::GetInt("last");
-    Preferences::Reset();
+    const int32_t last = LastWritten(path);
+    EXPECT_GT(last, lastSeen) << "kill " << kill;
+    lastSeen = last;
   }
   EXPECT_FALSE(std::filesystem::exists(path.string() + ".damaged"));
-  EXPECT_GT(lastSeen, kKills) << "the writers wrote too little for the test to mean anything";
   EXPECT_GT(killedMidWrite, 0) << "no kill landed while a write was under way";
 }
 

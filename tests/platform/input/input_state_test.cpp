@@ -106,6 +106,28 @@ TEST(InputState, AFingerLiftedInTheFrameItTouchedEndsInTheNext) {
   EXPECT_TRUE(state.Touches().empty());
 }
 
+TEST(InputState, TwoTapsOfOneFingerInOneFrameAreTwoTaps) {
+  // Frames slower than the taps: each one still begins and ends, one after the other.
+  InputState state;
+  state.BeginTouch(1, {5, 5});
+  state.EndTouch(1, {5, 5});
+  state.BeginTouch(1, {8, 8});
+  state.EndTouch(1, {8, 8});
+  std::vector<TouchPhase> phases;
+  std::vector<Vec2> positions;
+  for (int frame = 0; frame < 5; ++frame) {
+    ASSERT_LE(state.Touches().size(), 1u);
+    if (!state.Touches().empty()) {
+      phases.push_back(state.Touches()[0].phase);
+      positions.push_back(state.Touches()[0].position);
+    }
+    state.BeginFrame();
+  }
+  EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended,
+                                             TouchPhase::Began, TouchPhase::Ended}));
+  EXPECT_EQ(positions, (std::vector<Vec2>{{5, 5}, {5, 5}, {8, 8}, {8, 8}}));
+}
+
 TEST(InputState, TheFirstFingerMovesThePointerButNotItsAxesNorTheButton) {
   InputState state;
   state.BeginTouch(1, {300, 200});

@@ -122,6 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "in.txt:1: expected pixel coordinates X Y, found \"a 3\""},
         BadFile{"MoveInfinite", "1 move inf 3",
                 "in.txt:1: expected pixel coordinates X Y, found \"inf 3\""},
+        // Found by fuzzing: two far places in a row made the pointer's movement infinite.
+        BadFile{"MoveBeyondAnyScreen", "1 move 3e38 0",
+                "in.txt:1: pixel coordinates lie within 1000000 of the origin, found \"3e38 0\""},
+        BadFile{
+            "TouchBeyondAnyScreen", "1 touch 0 began 0 -1000001",
+            "in.txt:1: pixel coordinates lie within 1000000 of the origin, found \"0 -1000001\""},
+        BadFile{"WheelBeyondAnyTurn", "1 wheel -3e38",
+                "in.txt:1: wheel takes at most 1000 notches a line"},
         BadFile{"PointAtNothing", "1 point-at", "in.txt:1: point-at takes the name of an object"},
         BadFile{"PointAtTextNothing", "1 point-at-text  ",
                 "in.txt:1: point-at-text takes the text to point at"},

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/app/png_file.h"
 #include "platform/core/runtime.h"
@@ -17,10 +22,13 @@
 #include "platform/core/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles3/gl_program.h"
+#include "platform/render/gles3/gpu_texture_cache.h"
 #include "platform/render/gles3/offscreen_context.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_texture.h"
+#include "platform/render/star_catalog.h"
 #include "platform/resources/resource_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_raw_image.h"
@@ -80,6 +88,27 @@ class GlesBackendTest : public ::testing::Test {
   }
 
   Scene& GetScene() { return runtime_->GetScene(); }
+
+  // Draws from now on with this many samples per pixel, on the screen and in render textures.
+  void UseSamples(int samples) {
+    backend_.reset();
+    context_.reset();
+    std::string error;
+    context_ = OffscreenContext::Create(kWidth, kHeight, &error, samples);
+    ASSERT_TRUE(context_) << error;
+    backend_ = std::make_unique<Gles3Backend>(*resources_, runtime_->GetDiagnostics());
+    backend_->SetSamples(samples);
+    ASSERT_TRUE(backend_->Initialize());
+    backend_->SetScreenFramebuffer(context_->Framebuffer());
+  }
+
+  // A sky of one star behind the camera, so that no catalogue star lands in the picture.
+  void WriteSkyWithoutStarsInView(Vec3 behind) {
+    std::error_code ignored;
+    std::filesystem::create_directories(dir_.Path() / "Sky", ignored);
+    std::ofstream(dir_.Path() / "Sky" / "Stars.txt")
+        << behind.x << ' ' << behind.y << ' ' << behind.z << " 6 1 1 1\n";
+  }
 
   Camera& AddCamera(Vec3 position, Vec3 target,
                     Camera::ClearMode clear = Camera::ClearMode::Skybox) {
@@ -341,6 +370,83 @@ TEST_F(GlesBackendTest, CoarseLevelsAndPointsLookLikeFullDetail) {
   }
 }
 
+Image Plain(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  for (int i = 0; i < width * height; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+  return image;
+}
+
+// A family of two pictures in the store, told apart by colour: "Ball-Lo" green, "Ball-Hi" red.
+class TextureFamilyTest : public GlesBackendTest {
+ protected:
+  void SetUp() override {
+    GlesBackendTest::SetUp();
+    if (IsSkipped()) return;
+    std::filesystem::create_directories(dir_.Path() / "Texture");
+    ASSERT_TRUE(PngFile::Write((dir_.Path() / "Texture" / "Ball-Lo.png").string(),
+                               Plain(256, 128, 0, 255, 0)));
+    ASSERT_TRUE(PngFile::Write((dir_.Path() / "Texture" / "Ball-Hi.png").string(),
+                               Plain(1024, 512, 255, 0, 0)));
+    for (const Texture* texture : resources_->Textures()) {
+      if (texture->Name() == "Ball-Hi") hi_ = texture;
+    }
+    ASSERT_NE(hi_, nullptr);
+    ASSERT_NE(hi_->Coarser(), nullptr);
+  }
+
+  const Texture* hi_ = nullptr;
+};
+
+// Close up the ball wants its large picture: the small one shows at once, the large one takes
+// its place when it has been decoded off the frame thread; a synchronous frame shows the
+// large one at once.
+TEST_F(TextureFamilyTest, TheSmallMemberShowsAtOnceAndTheLargeOneWhenDecoded) {
+  Camera& camera = AddCamera({0, 0, -3}, {0, 0, 0}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  Material surface = MakeMaterial("unlit", Color(1, 1, 1));
+  surface.SetTexture("_MainTex", hi_);
+  AddBody(testing::MakeSphere(), surface, {0, 0, 0}, 2.0f);
+
+  Render();
+  EXPECT_GT(At(kWidth / 2, kHeight / 2).g, 200) << "the small member at once";
+  EXPECT_LT(At(kWidth / 2, kHeight / 2).r, 50);
+  bool large = false;
+  for (int frame = 0; frame < 500 && !large; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Render();
+    large = At(kWidth / 2, kHeight / 2).r > 200;
+  }
+  EXPECT_TRUE(large) << "the large member took its place";
+  KeepFrameOnFailure();
+}
+
+TEST_F(TextureFamilyTest, ASynchronousFrameShowsTheLargeMemberAtOnce) {
+  AddCamera({0, 0, -3}, {0, 0, 0}, Camera::ClearMode::SolidColor);
+  Material surface = MakeMaterial("unlit", Color(1, 1, 1));
+  surface.SetTexture("_MainTex", hi_);
+  AddBody(testing::MakeSphere(), surface, {0, 0, 0}, 2.0f);
+  backend_->SetTexturesSynchronous(true);
+  Render();
+  EXPECT_GT(At(kWidth / 2, kHeight / 2).r, 200);
+  EXPECT_LT(At(kWidth / 2, kHeight / 2).g, 50);
+  KeepFrameOnFailure();
+}
+
+// Far away a point needs no more than the small member; a picture no draw has asked for in a
+// while is let go.
+TEST_F(TextureFamilyTest, AFarDrawTakesTheSmallMemberAndAnUnseenPictureIsLetGo) {
+  GpuTextureCache cache;
+  cache.BeginFrame();
+  EXPECT_NE(cache.Get(*hi_, true, 16), 0u);
+  EXPECT_EQ(cache.Uploaded(*hi_, true), hi_->Coarser());
+  EXPECT_GT(cache.UploadedBytes(), 0u);
+  for (uint64_t frame = 0; frame <= GpuTextureCache::kIdleFrames; ++frame) cache.BeginFrame();
+  EXPECT_EQ(cache.Uploaded(*hi_, true), nullptr);
+  EXPECT_EQ(cache.UploadedBytes(), 0u);
+}
+
 TEST_F(GlesBackendTest, ManyEqualRenderersDrawInOneCallAtTheirOwnPlaces) {
   Camera& camera = AddCamera({0, 0, -30}, {0, 0, 0}, Camera::ClearMode::SolidColor);
   AddBody(testing::MakeSphere(), Star(), {0, 0, -80}, 0.5f);
@@ -447,6 +553,39 @@ const SurfaceCase kSurfaceCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, GlesSurfaceTest, ::testing::ValuesIn(kSurfaceCases),
                          [](const auto& row) { return row.param.name; });
 
+TEST_F(GlesBackendTest, ALineShowsWhereItRunsFadesWithItsOpacityAndHidesBehindABody) {
+  Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  // An opaque body across the right half of the line, nearer than the line.
+  AddBody(testing::MakeSphere(48, 24), MakeMaterial("unlit", Color(0.0f, 0.0f, 0.4f)),
+          {2.0f, 0.0f, 10.0f}, 2.0f);
+  SceneObject& object = GetScene().CreateObject("Line");
+  LineRenderer& line = object.AddComponent<LineRenderer>();
+  line.color = Color(1.0f, 0.5f, 0.2f, 1.0f);
+  // Left to right at y = 0, 20 units away: bright on the left, fading to nothing at the right.
+  line.points = {{-6.0f, 0.0f, 20.0f}, {0.0f, 0.0f, 20.0f}, {6.0f, 0.0f, 20.0f}};
+  line.alphas = {1.0f, 1.0f, 0.0f};
+  Render();
+  auto column = [&](float worldX) {
+    const Vec3 p = camera.WorldToScreenPoint({worldX, 0.0f, 20.0f});
+    int best = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+      best =
+          std::max(best, static_cast<int>(At(static_cast<int>(p.x), static_cast<int>(p.y) + dy).r));
+    }
+    return best;
+  };
+  EXPECT_GT(column(-4.0f), 150) << "the opaque part of the line";
+  const Vec3 left = camera.WorldToScreenPoint({-4.0f, 0.0f, 20.0f});
+  EXPECT_LT(At(static_cast<int>(left.x), static_cast<int>(left.y) + 20).r, 5) << "a line is thin";
+  EXPECT_LT(column(4.0f), 5) << "behind the body";
+  EXPECT_LT(column(5.9f), 20) << "where it has faded";
+  line.enabled = false;
+  Render();
+  EXPECT_LT(column(-4.0f), 5) << "a disabled line draws nothing";
+  KeepFrameOnFailure();
+}
+
 TEST_F(GlesBackendTest, ATwoSidedRingShowsFromBelowAndBlendsOverTheBackground) {
   Camera& camera = AddCamera({0, -8, -8}, {0, 0, 10}, Camera::ClearMode::SolidColor);
   camera.clearColor = Color::Black();
@@ -510,6 +649,245 @@ TEST_F(GlesBackendTest, AShaderThatDoesNotCompileIsNamedWithTheDriversMessage) {
   EXPECT_NE(error.find("broken-test-shader"), std::string::npos) << error;
   EXPECT_NE(error.find("fragment"), std::string::npos) << error;
   EXPECT_NE(error.find("undefinedThing"), std::string::npos) << "the driver's log: " << error;
+}
+
+// A texture of one colour with the given alpha per column, u from left to right.
+std::unique_ptr<Texture> StripTexture(const std::string& name, int width,
+                                      const std::function<uint8_t(float u)>& alpha) {
+  Image image;
+  image.width = width;
+  image.height = 1;
+  for (int x = 0; x < width; ++x) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+    image.rgba.insert(image.rgba.end(), {230, 230, 230, alpha(u)});
+  }
+  return std::make_unique<Texture>(name, std::move(image));
+}
+
+struct GlowCase {
+  const char* name;
+  Vec3 star;  // the camera looks from the origin along +z
+};
+
+class StarGlowTest : public GlesBackendTest, public ::testing::WithParamInterface<GlowCase> {};
+
+// The glow falls off smoothly from the limb to nothing: no ring, no edge, also when the star
+// itself is just off screen.
+TEST_P(StarGlowTest, FallsOffWithNoStepBetweenNeighbouringPixels) {
+  WriteSkyWithoutStarsInView({0, 0, -1});
+  Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1});
+  const float diameter = 2.0f;
+  AddBody(testing::MakeSphere(64, 32), Star(), GetParam().star, diameter);
+  Render();
+  const Vec3 centre = camera.WorldToScreenPoint(GetParam().star);
+  const float radius = ProjectedRadius(diameter, GetParam().star.Length());
+  constexpr int kLargestStep = 4;
+  int worst = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x + 1 < kWidth; ++x) {
+      // The disc and the bright glare hugging its limb are left out.
+      const float d = std::hypot(static_cast<float>(x) + 0.5f - centre.x,
+                                 static_cast<float>(y) + 0.5f - centre.y);
+      if (d < radius * 1.5f) continue;
+      worst = std::max(worst, std::abs(At(x, y).Max() - At(x + 1, y).Max()));
+      if (y + 1 < kHeight) worst = std::max(worst, std::abs(At(x, y).Max() - At(x, y + 1).Max()));
+    }
+  }
+  EXPECT_LE(worst, kLargestStep) << "largest step between neighbouring pixels";
+  // Away from the star the glow keeps falling, to nothing at the far side.
+  const int row = std::clamp(static_cast<int>(centre.y), 0, kHeight - 1);
+  int previous = 256;
+  for (int x = kWidth - 1; x >= 0; --x) {
+    const float d = std::abs(static_cast<float>(x) + 0.5f - centre.x);
+    if (d < radius * 1.05f + 2.0f || static_cast<float>(x) > centre.x) continue;
+    EXPECT_LE(At(x, row).Max(), previous + 1) << "at x " << x;
+    previous = At(x, row).Max();
+  }
+  EXPECT_LE(At(0, row).Max(), 3) << "the glow fades to nothing";
+  EXPECT_GE(At(static_cast<int>(centre.x - radius * 1.3f), row).Max(), 20) << "but it glows";
+  KeepFrameOnFailure();
+}
+
+const GlowCase kGlowCases[] = {
+    {"star_in_view", {0, 0, 8}},
+    {"star_just_off_screen", {8.5f, 0, 8}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Views, StarGlowTest, ::testing::ValuesIn(kGlowCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Strong relief (normals tilted far along the surface, in stripes both ways) catches the light
+// on the day side but stays dark beyond the terminator.
+TEST_F(GlesBackendTest, ReliefStaysDarkBeyondTheTerminator) {
+  Image bumps;
+  bumps.width = 64;
+  bumps.height = 32;
+  for (int y = 0; y < bumps.height; ++y) {
+    for (int x = 0; x < bumps.width; ++x) {
+      const uint8_t tilt = (x / 4) % 2 == 0 ? 230 : 25;  // tangent-space x of about +-0.8
+      bumps.rgba.insert(bumps.rgba.end(), {tilt, 128, 166, 255});
+    }
+  }
+  const Texture normalMap("Bumps", std::move(bumps));
+  Camera& camera = AddCamera({0, 0, -6}, {0, 0, 0}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  AddBody(testing::MakeSphere(), Star(), {80, 0, 0}, 1.0f);
+  Material rock = MakeMaterial("lit", Color(0.8f, 0.8f, 0.8f));
+  rock.SetTexture("_BumpMap", &normalMap);
+  rock.SetFloat("_NormalStrength", 1.0f);
+  AddBody(testing::MakeSphere(96, 48), rock, {0, 0, 0}, 2.0f);
+  Render();
+  // Points of the side facing the camera, by the sine of the star's height above the horizon.
+  auto brightest = [&](float fromSun, float toSun) {
+    int most = 0;
+    for (float sun = fromSun; sun <= toSun; sun += 0.01f) {
+      for (float h = -0.6f; h <= 0.6f; h += 0.05f) {
+        const float across = std::sqrt(std::max(0.0f, 1.0f - h * h));
+        const Vec3 n{sun * across, h, -std::sqrt(std::max(0.0f, 1.0f - sun * sun)) * across};
+        const Vec3 screen = camera.WorldToScreenPoint(n * 0.98f);
+        most = std::max(most, At(static_cast<int>(screen.x), static_cast<int>(screen.y)).Max());
+      }
+    }
+    return most;
+  };
+  EXPECT_GE(brightest(0.3f, 0.6f), 120) << "the day side is lit, relief and all";
+  // The ambient floor alone gives about 45 levels.
+  EXPECT_LE(brightest(-0.6f, -0.06f), 60) << "relief beyond the terminator catches no light";
+  KeepFrameOnFailure();
+}
+
+class RingShadowTest : public GlesBackendTest {
+ protected:
+  // A globe of radius 1 at the origin in a ring from 1.5 to 3 in the xz plane, opaque to 90 %,
+  // lit from (2, 1, 0): the globe's shadow falls on the ring towards -x, the ring's on the
+  // globe's southern day side.
+  void Build() {
+    AddBody(testing::MakeSphere(), Star(), Vec3(2, 1, 0) * 60.0f, 1.0f);
+    auto globeMesh = testing::MakeSphere(96, 48);
+    globeMesh->SetName("Sphere-Globe");
+    AddBody(globeMesh, MakeMaterial("lit", Color(0.8f, 0.8f, 0.8f)), {0, 0, 0}, 2.0f);
+    // The ring mesh runs from 0.125 to 0.5: at diameter 6, u = 1/3 is 1.5.
+    ringTexture_ =
+        StripTexture("RingStrip", 64, [](float u) -> uint8_t { return u < 0.34f ? 0 : 230; });
+    Material ring = MakeMaterial("transparent", Color::White());
+    ring.SetFloat("_TwoSided", 1.0f);
+    ring.SetTexture("_MainTex", ringTexture_.get());
+    auto ringMesh = testing::MakeRing(96);
+    ringMesh->SetName("Ring-Test");
+    AddBody(ringMesh, ring, {0, 0, 0}, 6.0f);
+  }
+  int Brightness(const Camera& camera, Vec3 world) const {
+    const Vec3 screen = camera.WorldToScreenPoint(world);
+    return At(static_cast<int>(screen.x), static_cast<int>(screen.y)).Max();
+  }
+  std::unique_ptr<Texture> ringTexture_;
+};
+
+TEST_F(RingShadowTest, TheRingIsDarkerInTheGlobesShadowThanBesideIt) {
+  Camera& camera = AddCamera({0, 10, 0.01f}, {0, 0, 0}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  Build();
+  Render();
+  const int shaded = Brightness(camera, {-2.0f, 0, 0});
+  const int lit = Brightness(camera, {2.0f, 0, 0});
+  EXPECT_GT(lit, 80);
+  EXPECT_LT(shaded, lit * 6 / 10) << "lit " << lit;
+  KeepFrameOnFailure();
+}
+
+TEST_F(RingShadowTest, TheGlobeIsDarkerUnderTheRingsShadow) {
+  Camera& camera = AddCamera({8, -3, 0}, {0, 0, 0}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  Build();
+  Render();
+  // Both points have the star at the same height: the first sees it through the ring.
+  const int shaded = Brightness(camera, Vec3(0.8f, -0.6f, 0) * 0.99f);
+  const int lit = Brightness(camera, Vec3(0.4f, 0.2f, 0.894f) * 0.99f);
+  EXPECT_GT(lit, 80);
+  EXPECT_LT(shaded, lit * 6 / 10) << "lit " << lit;
+  KeepFrameOnFailure();
+}
+
+// With multisampling a limb blends into the background; without, pixels are all or nothing.
+TEST_F(GlesBackendTest, ALimbHasIntermediateValuesWithMultisampling) {
+  auto limbPixels = [&](int samples) {
+    UseSamples(samples);
+    Render();
+    int between = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) between += At(x, y).r > 25 && At(x, y).r < 230;
+    }
+    return between;
+  };
+  Camera& camera = AddCamera({0, 0, -10}, {0, 0, 0}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  AddBody(testing::MakeSphere(96, 48), MakeMaterial("unlit", Color::White()), {0, 0, 0}, 6.0f);
+  const float circumference = 2 * std::numbers::pi_v<float> * ProjectedRadius(6.0f, 10.0f);
+  EXPECT_LT(limbPixels(1), 5) << "no multisampling: hard edges";
+  EXPECT_GT(limbPixels(4), static_cast<int>(circumference * 0.5f));
+  KeepFrameOnFailure();
+}
+
+TEST_F(GlesBackendTest, AMultisampledRenderTextureIsResolvedBeforeItIsShown) {
+  UseSamples(4);
+  RenderTexture preview("Preview");
+  Camera& previewCamera = AddCamera({100, 0, -6}, {100, 0, 0}, Camera::ClearMode::SolidColor);
+  previewCamera.targetTexture = &preview;
+  previewCamera.clearColor = Color::Black();
+  AddBody(testing::MakeSphere(), MakeMaterial("unlit", Color(0.2f, 0.9f, 0.3f)), {100, 0, 0}, 3.0f);
+  AddCamera({0, 0, 0}, {0, 0, -1}, Camera::ClearMode::SolidColor).clearColor = Color::Black();
+  SceneObject& canvas = GetScene().CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  SceneObject& tile = GetScene().CreateObject("Tile", &canvas);
+  tile.AddComponent<UiRect>().Stretch();
+  tile.AddComponent<UiRawImage>().texture = &preview;
+  Render();
+  int green = 0, edge = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      green += At(x, y).g > 200;
+      edge += At(x, y).g > 30 && At(x, y).g < 200;
+    }
+  }
+  EXPECT_GT(green, kWidth * kHeight / 10) << "the previewed body shows in the tile";
+  EXPECT_GT(edge, 20) << "with smoothed edges";
+  KeepFrameOnFailure();
+}
+
+// The baked catalogue colours its stars from their B-V indices: blue-white, white and
+// yellow to red stars all show in one view of the sky.
+TEST_F(GlesBackendTest, TheBakedSkyShowsStarsOfAtLeastThreeColours) {
+  const std::filesystem::path baked = SOLAR_BAKED_RESOURCES_DIR "/Sky/Stars.txt";
+  std::ifstream in(baked);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (StarCatalog::Parse(text.str()).size() < 1000) {
+    GTEST_SKIP() << "no baked star catalogue at " << baked << " (baked offline?)";
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(dir_.Path() / "Sky", ignored);
+  std::filesystem::copy_file(baked, dir_.Path() / "Sky" / "Stars.txt", ignored);
+  // Towards Orion and Taurus, rich in both blue and red stars.
+  AddCamera({0, 0, 0}, {0.05f, -0.2f, 1.0f});
+  Render();
+  int blue = 0, white = 0, red = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgb p = At(x, y);
+      if (p.Max() < 70) continue;
+      if (p.b - p.r >= 15) {
+        ++blue;
+      } else if (p.r - p.b >= 25) {
+        ++red;
+      } else if (std::abs(p.r - p.b) < 12) {
+        ++white;
+      }
+    }
+  }
+  EXPECT_GE(blue, 3);
+  EXPECT_GE(white, 3);
+  EXPECT_GE(red, 3);
+  KeepFrameOnFailure();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/resources/texture.h"
 
@@ -82,6 +83,29 @@ const MemberCase kMemberCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextureMemberTest, ::testing::ValuesIn(kMemberCases),
                          [](const auto& row) { return row.param.name; });
+
+// Levels halve down to one texel, as GL's do (5 x 3, 2 x 1, 1 x 1).
+TEST(MipChainTest, HalvesDownToOneTexel) {
+  const std::vector<Image> levels = GpuTextureCache::MipChain(Checker(5, 3), false);
+  ASSERT_EQ(levels.size(), 3u);
+  EXPECT_EQ(levels[1].width, 2);
+  EXPECT_EQ(levels[1].height, 1);
+  EXPECT_EQ(levels[2].width, 1);
+  EXPECT_EQ(levels[2].height, 1);
+  EXPECT_EQ(levels[2].rgba.size(), 4u);
+}
+
+// Black and white texels average to half the light: 188 in sRGB, 128 as plain data. Alpha is
+// averaged as it stands.
+TEST(MipChainTest, AveragesColourInLinearLightAndDataAsItStands) {
+  const std::vector<Image> colour = GpuTextureCache::MipChain(Checker(2, 2), true);
+  const std::vector<Image> data = GpuTextureCache::MipChain(Checker(2, 2), false);
+  ASSERT_EQ(colour.size(), 2u);
+  ASSERT_EQ(data.size(), 2u);
+  EXPECT_NEAR(colour[1].rgba[0], 188, 1);
+  EXPECT_EQ(colour[1].rgba[3], 255);
+  EXPECT_NEAR(data[1].rgba[0], 128, 1);
+}
 
 }  // namespace
 }  // namespace solar

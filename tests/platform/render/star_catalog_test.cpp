@@ -54,7 +54,8 @@ TEST(StarCatalogTest, BrighterStarsAreLargerAndBrighterPoints) {
   float previousSize = 1e9f, previousBrightness = 1e9f;
   for (float magnitude : {-1.5f, 0.0f, 2.0f, 4.0f, 6.5f}) {
     EXPECT_LE(StarCatalog::PointSize(magnitude), previousSize);
-    EXPECT_LE(StarCatalog::Brightness(magnitude), previousBrightness);
+    // Faint stars differ in brightness too, not only the bright ones.
+    EXPECT_LT(StarCatalog::Brightness(magnitude), previousBrightness) << magnitude;
     EXPECT_GE(StarCatalog::PointSize(magnitude), 1.0f) << "every star stays visible";
     EXPECT_GT(StarCatalog::Brightness(magnitude), 0.0f);
     previousSize = StarCatalog::PointSize(magnitude);

@@ -81,6 +81,22 @@ TEST_P(ImageDecoderTest, ProbeReadsTheSizeWithoutThePixels) {
   EXPECT_EQ(size->height, c.height);
 }
 
+TEST(ImageDecoderTest, AnEmptyPixelChunkBeforeThePixelsChangesNothing) {
+  // Found by fuzzing: the decoder copied the empty chunk through a null pointer.
+  const std::vector<uint8_t> original = FixtureBytes("Rows.png");
+  std::vector<uint8_t> withEmpty = original;
+  const size_t afterHeader = 8 + 12 + 13;
+  const uint8_t emptyIdat[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+  withEmpty.insert(withEmpty.begin() + afterHeader, std::begin(emptyIdat), std::end(emptyIdat));
+  const auto expected = ImageDecoder::Decode(original);
+  const auto image = ImageDecoder::Decode(withEmpty);
+  ASSERT_TRUE(expected.has_value());
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, expected->width);
+  EXPECT_EQ(image->height, expected->height);
+  EXPECT_EQ(image->rgba, expected->rgba);
+}
+
 TEST(ImageDecoderTest, MiddleRowStaysInTheMiddle) {
   const std::optional<Image> image = ImageDecoder::Decode(FixtureBytes("Rows.png"));
   ASSERT_TRUE(image.has_value());
@@ -140,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Found by fuzzing: the decoder wrote past the end of its table.
                       BrokenCase{"JpegHuffmanTableOfTooManyCodes",
                                  FuzzCorpusBytes("crash_jpeg_huffman_table_of_too_many_codes.jpg")},
+                      BrokenCase{
+                          "JpegHuffmanTableCutOffByTheEnd",
+                          FuzzCorpusBytes("crash_jpeg_huffman_table_cut_off_by_the_end.jpg")},
+                      BrokenCase{"JpegHuffmanTableAfterFillBytes",
+                                 FuzzCorpusBytes("crash_jpeg_start_after_fill_bytes.jpg")},
                       BrokenCase{"PngLargerThanAnyTexture", PngClaiming(20000, 20000)}),
     [](const auto& row) { return std::string(row.param.name); });
 

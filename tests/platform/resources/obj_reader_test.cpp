@@ -136,6 +136,15 @@ TEST(ObjReaderTest, ExporterStatementsAroundTheGeometryAreIgnored) {
   EXPECT_EQ(mesh.VertexCount(), 3u);
 }
 
+TEST(ObjReaderTest, SkinWeightsAreIgnoredWhateverTheirJointNumbers) {
+  // Found by fuzzing: the loader turned a joint number beyond int into an int.
+  const Mesh mesh = ReadOk(
+      "v 0 0 0\nv 1 0 0\n  vw 0 77777777777777777777 0.5\r\nv 0 1 0\n"
+      "vw\t1 3e30 1\nf 1 2 3\n");
+  EXPECT_EQ(mesh.TriangleCount(), 1u);
+  EXPECT_EQ(mesh.VertexCount(), 3u);
+}
+
 TEST(ObjReaderTest, MeshTakesTheGivenName) {
   std::optional<Mesh> mesh = ObjReader::Read("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "Rock");
   ASSERT_TRUE(mesh.has_value());

@@ -25,8 +25,10 @@ constexpr GLuint kModelAttribute = 4;
 constexpr size_t kFloatsPerInstance = 16;
 constexpr size_t kProceduralStars = 4000;
 constexpr uint32_t kProceduralSkySeed = 1977;
-// Smallest halo round a light, in pixels from its centre, so a far star still glows.
-constexpr float kMinHaloPixels = 18.0f;
+// Smallest radius a star's glow is scaled to, in pixels, so a far star still glows.
+constexpr float kMinGlowRadiusPixels = 4.0f;
+// The glow drawn as a square reaches this many star radii, where it has faded to nothing.
+constexpr float kHaloRadii = 8.0f;
 // Per dot: camera-relative centre, light, diameter in pixels, coverage.
 constexpr size_t kFloatsPerDot = 8;
 // Brightness of a dot seen from its night side, as a part of its daylight: a small planet
@@ -38,6 +40,8 @@ constexpr float kLitDiscMean = 2.0f / 3.0f;
 // hair above its planet wins over the ground where the depth buffer cannot tell them apart.
 constexpr float kTransparentDepthSlope = -1.0f;
 constexpr float kTransparentDepthSteps = -4.0f;
+// The glow's tint on the star's own colour: warm, not grey, as the glare of a star looks.
+constexpr Color kGlowTint{1.0f, 0.78f, 0.5f, 1.0f};
 
 // Largest scale along the model's axes: the radius factor of a mesh it draws.
 float ScaleOf(const Mat4& model) {
@@ -68,12 +72,14 @@ bool Gles3Backend::Initialize() {
   const bool built = lit_.Build(kLitShader, &error) && emissive_.Build(kEmissiveShader, &error) &&
                      unlit_.Build(kUnlitShader, &error) && halo_.Build(kHaloShader, &error) &&
                      dot_.Build(kDotShader, &error) && sky_.Initialize(&error) &&
-                     ui_.Initialize(&error);
+                     lines_.Initialize(&error) && ui_.Initialize(&error);
   if (!built) {
     diagnostics_->Report("render.shader", error);
     return false;
   }
   textures_ = std::make_unique<GpuTextureCache>();
+  textures_->SetSynchronous(texturesSynchronous_);
+  textures_->SetSamples(samples_);
   glGenBuffers(1, &instanceBuffer_);
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
   MakeCornerArray(corners, &haloArray_, &haloBuffer_);
@@ -93,6 +99,11 @@ bool Gles3Backend::Initialize() {
   glBindVertexArray(0);
   ready_ = true;
   return true;
+}
+
+void Gles3Backend::SetTexturesSynchronous(bool synchronous) {
+  texturesSynchronous_ = synchronous;
+  if (textures_) textures_->SetSynchronous(synchronous);
 }
 
 void Gles3Backend::LoadSky() {
@@ -154,9 +165,8 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
       break;
   }
   glEnable(GL_DEPTH_TEST);
-  if (camera.clearMode == Camera::ClearMode::Skybox) {
-    stats_.drawCalls += static_cast<uint64_t>(sky_.Draw(camera, *textures_));
-  }
+  const bool sky = camera.clearMode == Camera::ClearMode::Skybox;
+  if (sky) stats_.drawCalls += static_cast<uint64_t>(sky_.Draw(camera, *textures_, Glows(camera)));
 
   const Transform& transform = camera.GetTransform();
   // Drawing relative to the camera keeps float precision where the eye is, even with the
@@ -165,10 +175,14 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
                   transform.Position(), &camera};
   drawList_.SortTransparent(pass.eye);
   const uint32_t firstTransparent = UploadInstances(pass);
+  FindRingShadows(firstTransparent);
   DrawOpaque(pass);
   DrawDots(pass);
-  DrawHalos(pass);
+  stats_.drawCalls +=
+      static_cast<uint64_t>(lines_.Draw(drawList_.Lines(), pass.viewProjection, pass.eye));
+  if (!sky) DrawHalos(pass);
   DrawTransparent(pass, firstTransparent);
+  if (toTexture) textures_->Resolve(static_cast<const RenderTexture&>(*camera.targetTexture));
 }
 
 bool Gles3Backend::OutsideView(const Pass& pass, Vec3 centre, float radius) const {
@@ -327,8 +341,6 @@ void Gles3Backend::UploadBatch(const Pass& pass, const DrawList::Batch& batch, f
           kMinDotDiameter + (2.0f * kDotPixelRadius - kMinDotDiameter) * pixels / kDotPixelRadius;
       AddDot(pass, *batch.material, centre, diameter * dotScale, 1.0f);
       choice_[i] = kDot;
-    } else if (!sphere && pixels < kSmallestPixelRadius) {
-      continue;
     } else if (!sphere && pixels < rockPoint) {
       // A point under one pixel fades with the part of the pixel the rock covers; above, it is
       // a disc as wide as the rock.
@@ -336,7 +348,8 @@ void Gles3Backend::UploadBatch(const Pass& pass, const DrawList::Batch& batch, f
       // A lit rock's disc is, on average, two thirds as bright as its brightest point, which
       // is the brightness the point is given.
       const float coverage =
-          std::min(std::numbers::pi_v<float> * pixels * pixels, 1.0f) * kLitDiscMean;
+          std::max(std::min(std::numbers::pi_v<float> * pixels * pixels, 1.0f) * kLitDiscMean,
+                   kFarRockCoverage);
       AddDot(pass, *batch.material, centre, diameter * dotScale, coverage);
       choice_[i] = kDot;
     } else {
@@ -373,8 +386,10 @@ void Gles3Backend::DrawOpaque(const Pass& pass) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
-  for (const OpaqueDraw& draw : opaqueDraws_) {
-    DrawMesh(*draw.mesh, *draw.material, pass, draw.first, draw.count, draw.pixels);
+  for (size_t i = 0; i < opaqueDraws_.size(); ++i) {
+    const OpaqueDraw& draw = opaqueDraws_[i];
+    DrawMesh(*draw.mesh, *draw.material, pass, draw.first, draw.count, draw.pixels,
+             ShadowingOfOpaque(i));
     stats_.triangles += draw.mesh->TriangleCount() * draw.count;
   }
 }
@@ -388,7 +403,8 @@ void Gles3Backend::DrawTransparent(const Pass& pass, uint32_t firstInstance) {
   uint32_t index = firstInstance;
   for (const TransparentView& view : visibleTransparent_) {
     const DrawList::TransparentDraw& draw = drawList_.TransparentDraws()[view.index];
-    DrawMesh(*view.mesh, *draw.material, pass, index++, 1, view.pixels);
+    DrawMesh(*view.mesh, *draw.material, pass, index++, 1, view.pixels,
+             ShadowingOfTransparent(view.index));
     stats_.triangles += view.mesh->TriangleCount();
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -420,14 +436,39 @@ void Gles3Backend::DrawDots(const Pass& pass) {
   glDisable(GL_BLEND);
 }
 
+float Gles3Backend::GlowRadius(const Camera& camera, float distance, float radius) {
+  const float tanHalf = std::tan(camera.fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+  const float perPixel = 2.0f * tanHalf / static_cast<float>(std::max(camera.PixelHeight(), 1));
+  const float apparent =
+      distance > radius ? std::asin(radius / distance) : 0.5f * std::numbers::pi_v<float>;
+  return std::max(apparent, kMinGlowRadiusPixels * perPixel);
+}
+
+Color Gles3Backend::GlowColor(const DrawList::Light& light) {
+  const float scale = 1.0f / std::max({light.color.r, light.color.g, light.color.b, 1e-6f});
+  return {light.color.r * scale * kGlowTint.r, light.color.g * scale * kGlowTint.g,
+          light.color.b * scale * kGlowTint.b, 1.0f};
+}
+
+std::vector<SkyPass::Glow> Gles3Backend::Glows(const Camera& camera) const {
+  std::vector<SkyPass::Glow> glows;
+  const Vec3 eye = camera.GetTransform().Position();
+  for (const DrawList::Light& light : drawList_.Lights()) {
+    if (glows.size() == SkyPass::kMaxGlows) break;
+    const Vec3 toStar = light.position - eye;
+    const float distance = toStar.Length();
+    if (distance <= 0.0f) continue;
+    glows.push_back(
+        {toStar / distance, GlowRadius(camera, distance, light.radius), GlowColor(light)});
+  }
+  return glows;
+}
+
 void Gles3Backend::DrawHalos(const Pass& pass) {
   if (drawList_.Lights().empty()) return;
   const Transform& transform = pass.camera->GetTransform();
   const Vec3 right = transform.Right();
   const Vec3 up = transform.Up();
-  const float tanHalf =
-      std::tan(pass.camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
-  const float pixels = static_cast<float>(std::max(pass.camera->PixelHeight(), 1));
   halo_.Use();
   glUniformMatrix4fv(halo_.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.m);
   glUniform3f(halo_.Uniform("uRight"), right.x, right.y, right.z);
@@ -440,15 +481,16 @@ void Gles3Backend::DrawHalos(const Pass& pass) {
   for (const DrawList::Light& light : drawList_.Lights()) {
     const Vec3 centre = light.position - pass.eye;
     const float distance = centre.Length();
-    const float worldPerPixel = 2.0f * distance * tanHalf / pixels;
-    const float size = std::max(light.radius * 3.5f, kMinHaloPixels * worldPerPixel);
+    if (distance <= light.radius) continue;
+    // The glow's radius as seen, as a length at the star's distance.
+    const float radius = std::tan(GlowRadius(*pass.camera, distance, light.radius)) * distance;
+    const float size = radius * kHaloRadii;
     if (Culled(pass, centre, size)) continue;
     glUniform3f(halo_.Uniform("uCentre"), centre.x, centre.y, centre.z);
     glUniform1f(halo_.Uniform("uSize"), size);
-    glUniform1f(halo_.Uniform("uCore"), std::max(light.radius / size, 0.05f));
-    const float scale = 1.0f / std::max({light.color.r, light.color.g, light.color.b, 1.0f});
-    glUniform3f(halo_.Uniform("uColor"), light.color.r * scale, light.color.g * scale,
-                light.color.b * scale);
+    glUniform1f(halo_.Uniform("uRadii"), kHaloRadii);
+    const Color colour = GlowColor(light);
+    glUniform3f(halo_.Uniform("uColor"), colour.r, colour.g, colour.b);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats_.drawCalls;
   }
@@ -464,13 +506,15 @@ GlProgram& Gles3Backend::ProgramFor(const Material& material) {
 }
 
 void Gles3Backend::DrawMesh(const Mesh& mesh, const Material& material, const Pass& pass,
-                            uint32_t first, uint32_t count, float pixels) {
+                            uint32_t first, uint32_t count, float pixels,
+                            const Shadowing& shadowing) {
   // The sky material is drawn by the sky pass, never as a surface.
   if (material.shader == "starfield") return;
   const GpuMeshCache::GpuMesh& gpu = meshes_.Get(mesh);
   GlProgram& program = ProgramFor(material);
   program.Use();
   SetMaterial(program, material, pass, TexelsFor(pixels));
+  if (&program == &lit_) SetShadowing(program, shadowing);
 
   if (TwoSided(material)) {
     glDisable(GL_CULL_FACE);
@@ -532,6 +576,7 @@ void Gles3Backend::SetMaterial(GlProgram& program, const Material& material, con
   float positions[kMaxLights * 3];
   float colours[kMaxLights * 3];
   float ranges[kMaxLights];
+  float radii[kMaxLights];
   for (int i = 0; i < count; ++i) {
     const Vec3 p = lights[i].position - pass.eye;
     positions[i * 3] = p.x;
@@ -541,12 +586,90 @@ void Gles3Backend::SetMaterial(GlProgram& program, const Material& material, con
     colours[i * 3 + 1] = lights[i].color.g;
     colours[i * 3 + 2] = lights[i].color.b;
     ranges[i] = lights[i].range;
+    radii[i] = lights[i].radius;
   }
   glUniform1i(program.Uniform("uLightCount"), count);
   if (count > 0) {
     glUniform3fv(program.Uniform("uLightPosition"), count, positions);
     glUniform3fv(program.Uniform("uLightColor"), count, colours);
     glUniform1fv(program.Uniform("uLightRange"), count, ranges);
+    glUniform1fv(program.Uniform("uLightRadius"), count, radii);
+  }
+}
+
+void Gles3Backend::FindRingShadows(uint32_t firstTransparent) {
+  ringShadows_.clear();
+  // Every model matrix of this pass, camera-relative, as uploaded.
+  auto instance = [this](uint32_t index) { return &instanceData_[index * kFloatsPerInstance]; };
+  for (uint32_t t = 0; t < visibleTransparent_.size(); ++t) {
+    const TransparentView& view = visibleTransparent_[t];
+    const DrawList::TransparentDraw& draw = drawList_.TransparentDraws()[view.index];
+    if (!view.mesh->Name().starts_with("Ring")) continue;
+    const GpuMeshCache::GpuMesh& gpu = meshes_.Get(*view.mesh);
+    const Mat4& m = draw.model;
+    // The ring lies in its mesh's xz plane: its normal is the model's y axis.
+    const float scale = Vec3(m.m[0], m.m[1], m.m[2]).Length();
+    RingShadow ring;
+    ring.ringDraw = view.index;
+    const float* placed = instance(firstTransparent + t);
+    ring.centre = Vec3(placed[12], placed[13], placed[14]);
+    ring.normal = Vec3(m.m[4], m.m[5], m.m[6]).Normalized();
+    ring.inner = gpu.innerRadius * scale;
+    ring.outer = gpu.radius * scale;
+    ring.opacity = draw.material->GetTexture("_MainTex");
+    if (ring.opacity == nullptr || ring.outer <= ring.inner || ring.normal == Vec3::Zero())
+      continue;
+    for (size_t i = 0; i < opaqueDraws_.size(); ++i) {
+      const OpaqueDraw& globe = opaqueDraws_[i];
+      if (globe.count != 1 || !IsSphere(*globe.mesh)) continue;
+      const float* g = instance(globe.first);
+      const Vec3 centre(g[12], g[13], g[14]);
+      const float radius =
+          meshes_.Get(*globe.mesh).radius *
+          std::max({Vec3(g[0], g[1], g[2]).Length(), Vec3(g[4], g[5], g[6]).Length(),
+                    Vec3(g[8], g[9], g[10]).Length()});
+      // The globe sits at the ring's centre (the mesh's inner edge may lie inside it: the map
+      // is clear there).
+      if ((centre - ring.centre).Length() > 0.05f * ring.outer || radius > ring.outer) continue;
+      ring.globeDraw = static_cast<int>(i);
+      ring.globeCentre = centre;
+      ring.globeRadius = radius;
+      break;
+    }
+    ringShadows_.push_back(ring);
+  }
+}
+
+Gles3Backend::Shadowing Gles3Backend::ShadowingOfOpaque(size_t draw) const {
+  for (const RingShadow& ring : ringShadows_) {
+    if (ring.globeDraw == static_cast<int>(draw)) return {&ring, nullptr};
+  }
+  return {};
+}
+
+Gles3Backend::Shadowing Gles3Backend::ShadowingOfTransparent(uint32_t draw) const {
+  for (const RingShadow& ring : ringShadows_) {
+    if (ring.ringDraw == draw && ring.globeDraw >= 0) return {nullptr, &ring};
+  }
+  return {};
+}
+
+void Gles3Backend::SetShadowing(GlProgram& program, const Shadowing& shadowing) {
+  const RingShadow* rings = shadowing.rings;
+  glUniform1i(program.Uniform("uHasRingShadow"), rings != nullptr ? 1 : 0);
+  if (rings != nullptr) {
+    glActiveTexture(GL_TEXTURE4);
+    glBindTexture(GL_TEXTURE_2D, textures_->Get(*rings->opacity, true));
+    glUniform1i(program.Uniform("uRingTex"), 4);
+    glUniform3f(program.Uniform("uRingCentre"), rings->centre.x, rings->centre.y, rings->centre.z);
+    glUniform3f(program.Uniform("uRingNormal"), rings->normal.x, rings->normal.y, rings->normal.z);
+    glUniform2f(program.Uniform("uRingRadii"), rings->inner, rings->outer);
+  }
+  const RingShadow* globe = shadowing.globe;
+  glUniform1i(program.Uniform("uHasSphereShadow"), globe != nullptr ? 1 : 0);
+  if (globe != nullptr) {
+    glUniform4f(program.Uniform("uShadowSphere"), globe->globeCentre.x, globe->globeCentre.y,
+                globe->globeCentre.z, globe->globeRadius);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/render/gles3/gl_program.h"
 #include "platform/render/gles3/gpu_mesh_cache.h"
 #include "platform/render/gles3/gpu_texture_cache.h"
+#include "platform/render/gles3/line_pass.h"
 #include "platform/render/gles3/sky_pass.h"
 #include "platform/render/gles3/ui_pass.h"
 #include "platform/render/render_backend.h"
@@ -18,6 +19,7 @@ class Camera;
 class Diagnostics;
 class Material;
 class ResourceStore;
+class Texture;
 
 // The forward renderer over OpenGL ES 3.0, for the window, the headless host and the browser.
 // Per camera (render-target cameras first): the sky, opaque batches as instanced draws, star
@@ -27,8 +29,11 @@ class Gles3Backend final : public RenderBackend {
  public:
   static constexpr int kMaxLights = 8;
   // Renderers whose drawn radius is below this many pixels are skipped: they would add next
-  // to nothing to a pixel, and a belt of thousands of far rocks would cost the most.
+  // to nothing to a pixel.
   static constexpr float kSmallestPixelRadius = 0.15f;
+  // Rocks, however small, stay points of at least this coverage: one alone adds little, but a
+  // belt of thousands seen from afar is a faint band. Points cost next to nothing to draw.
+  static constexpr float kFarRockCoverage = 0.25f;
   // Below this drawn radius a rock is a faint point whose brightness stands for the part of a
   // pixel it covers, rather than a mesh that lands on a pixel centre or misses it (sparkle).
   static constexpr float kPointPixelRadius = 0.5f;
@@ -54,12 +59,17 @@ class Gles3Backend final : public RenderBackend {
   // Compiles every program. On failure reports "render.shader" with the shader's name and the
   // driver's message, and returns false: the back end must not be used then.
   bool Initialize();
+  // Samples per pixel of render textures (the screen's are the host's); before Initialize.
+  void SetSamples(int samples) { samples_ = samples; }
   // The framebuffer that stands for the screen (0: the window's own).
   void SetScreenFramebuffer(unsigned framebuffer) { screenFramebuffer_ = framebuffer; }
   // Full detail draws every body with the mesh and textures it is dressed with, whatever its
   // size on the screen (rocks turn into points only below kPointPixelRadius); otherwise each
   // draw takes the coarsest level that looks the same at its size.
   void SetFullDetail(bool full) { fullDetail_ = full; }
+  // From now on, decode pictures on the frame thread and wait for those under way, so that
+  // each frame shows every picture at the size it asks for (a frame written to a file).
+  void SetTexturesSynchronous(bool synchronous);
 
   void RenderFrame(Scene& scene) override;
   const RenderStats& LastFrameStats() const override { return stats_; }
@@ -70,6 +80,23 @@ class Gles3Backend final : public RenderBackend {
     Mat4 viewProjection;  // of camera-relative positions
     Vec3 eye;
     const Camera* camera;
+  };
+  // A ring system and the globe inside it, which shade each other; camera-relative.
+  struct RingShadow {
+    uint32_t ringDraw = 0;  // into the draw list's transparent draws
+    Vec3 centre;
+    Vec3 normal;
+    float inner = 0.0f;
+    float outer = 0.0f;
+    const Texture* opacity = nullptr;  // the ring's map: alpha is how much light it stops
+    int globeDraw = -1;                // into opaqueDraws_; -1 when there is no globe
+    Vec3 globeCentre;
+    float globeRadius = 0.0f;
+  };
+  // What shades one draw: the rings round it, or the globe inside it.
+  struct Shadowing {
+    const RingShadow* rings = nullptr;
+    const RingShadow* globe = nullptr;
   };
   // Instances of one opaque batch at one level that the camera can see, after culling.
   struct OpaqueDraw {
@@ -122,20 +149,32 @@ class Gles3Backend final : public RenderBackend {
   void DrawDots(const Pass& pass);
   void DrawOpaque(const Pass& pass);
   void DrawHalos(const Pass& pass);
+  // The glows of the lights for the sky pass.
+  std::vector<SkyPass::Glow> Glows(const Camera& camera) const;
+  // Apparent radius (radians) of a star's glow: its own, or a few pixels when it is far.
+  static float GlowRadius(const Camera& camera, float distance, float radius);
+  static Color GlowColor(const DrawList::Light& light);
   void DrawTransparent(const Pass& pass, uint32_t firstInstance);
   void DrawMesh(const Mesh& mesh, const Material& material, const Pass& pass, uint32_t first,
-                uint32_t count, float pixels);
+                uint32_t count, float pixels, const Shadowing& shadowing);
   GlProgram& ProgramFor(const Material& material);
   void SetMaterial(GlProgram& program, const Material& material, const Pass& pass, int texels);
+  // Rings (meshes named "Ring...") and the single-instance spheres at their centres.
+  void FindRingShadows(uint32_t firstTransparent);
+  Shadowing ShadowingOfOpaque(size_t draw) const;
+  Shadowing ShadowingOfTransparent(uint32_t draw) const;
+  void SetShadowing(GlProgram& program, const Shadowing& shadowing);
   void BindTexture(GlProgram& program, const Material& material, const char* slot,
                    const char* sampler, const char* flag, int unit, bool srgb, int texels);
 
   ResourceStore* resources_;
   Diagnostics* diagnostics_;
   unsigned screenFramebuffer_ = 0;
+  int samples_ = 1;
   bool ready_ = false;
   bool skyLoaded_ = false;
   bool fullDetail_ = false;
+  bool texturesSynchronous_ = false;
 
   GlProgram lit_;
   GlProgram emissive_;
@@ -145,6 +184,7 @@ class Gles3Backend final : public RenderBackend {
   GpuMeshCache meshes_;
   std::unique_ptr<GpuTextureCache> textures_;
   SkyPass sky_;
+  LinePass lines_;
   UiPass ui_;
   DrawList drawList_;
   std::vector<float> instanceData_;
@@ -155,6 +195,7 @@ class Gles3Backend final : public RenderBackend {
   // Scratch of one batch: its family, and per instance the member drawn or a skip or a dot.
   std::vector<FamilyMember> family_;
   std::vector<uint8_t> choice_;
+  std::vector<RingShadow> ringShadows_;
   unsigned dotArray_ = 0;
   unsigned dotBuffer_ = 0;
   unsigned instanceBuffer_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/render/gles3/gpu_mesh_cache.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/render/gles3/gl.h"
@@ -72,7 +73,11 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   gpu.vertexCount = mesh.VertexCount();
   gpu.clockwiseOnScreen = WoundAboutNormals(mesh);
   gpu.radius = 0.0f;
-  for (const Vec3& p : mesh.positions) gpu.radius = std::max(gpu.radius, p.Length());
+  gpu.innerRadius = mesh.positions.empty() ? 0.0f : std::numeric_limits<float>::max();
+  for (const Vec3& p : mesh.positions) {
+    gpu.radius = std::max(gpu.radius, p.Length());
+    gpu.innerRadius = std::min(gpu.innerRadius, p.Length());
+  }
   double edges = 0.0;
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     const Vec3 a = mesh.positions[mesh.indices[i]];
@@ -80,7 +85,9 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     const Vec3 c = mesh.positions[mesh.indices[i + 2]];
     edges += (b - a).Length() + (c - b).Length() + (a - c).Length();
   }
-  gpu.edge = mesh.indices.empty() ? 0.0f : static_cast<float>(edges / static_cast<double>(mesh.indices.size()));
+  gpu.edge = mesh.indices.empty()
+                 ? 0.0f
+                 : static_cast<float>(edges / static_cast<double>(mesh.indices.size()));
 }
 
 bool GpuMeshCache::WoundAboutNormals(const Mesh& mesh) {

@@ -21,8 +21,10 @@ class GpuMeshCache {
     // Our world axes (x right, y up, z forward) are mirrored by the view transform, so faces
     // wound anticlockwise about their outward normal appear clockwise on the screen.
     bool clockwiseOnScreen = true;
-    // Distance of the farthest vertex from the mesh's origin, mesh units.
+    // Distance of the farthest and of the nearest vertex from the mesh's origin, mesh units
+    // (a ring's outer and inner edge).
     float radius = 0.0f;
+    float innerRadius = 0.0f;
     // Mean length of a triangle's edge, mesh units: how coarse the mesh looks at a size.
     float edge = 0.0f;
   };

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <string_view>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "platform/core/background_jobs.h"
 #include "platform/resources/image.h"
 
 namespace solar {
@@ -14,10 +18,15 @@ namespace solar {
 class Texture;
 class RenderTexture;
 
-// GL textures of the pictures drawn so far, each uploaded once with mipmaps (and anisotropic
+// GL textures of the pictures drawn so far, each uploaded with mipmaps (and anisotropic
 // filtering, at most kMaxAnisotropy, where a GPU has it: never on a software renderer), and
 // the framebuffers of render textures. A picture larger than the device takes is halved until
 // it fits.
+//
+// A texture of a family is uploaded at the size its draws can show. Its smallest member is
+// decoded at once, so that a surface never shows without its picture; a larger member is
+// decoded off the frame thread (where there are threads) and takes its place when it is
+// ready, so that a body coming close costs no frame its decoding.
 class GpuTextureCache {
  public:
   // Beyond 4x the sharper far surfaces are hard to see and the extra taps cost a phone dearly.
@@ -27,26 +36,42 @@ class GpuTextureCache {
   ~GpuTextureCache();
 
   static constexpr int kAnySize = 1 << 30;
-  // A texture that no draw has asked for in this many frames is let go; one kept larger than
-  // its draws asked for that long is uploaded again at the size they ask for.
+  // A texture that no draw has asked for in this many frames is let go.
   static constexpr uint64_t kIdleFrames = 600;
+  // One kept larger than its draws have asked for in this many frames is uploaded again at the
+  // size they ask for.
+  static constexpr uint64_t kShrinkFrames = 120;
+  // One too small for its draws for this many frames in a row is uploaded larger.
+  static constexpr uint64_t kGrowFrames = 15;
+  // Pictures met for the first time that one frame uploads; the others wait for the next.
+  static constexpr int kFirstUploadsPerFrame = 4;
 
   // srgb: the picture holds colour (decoded to linear when sampled) rather than data such as a
   // normal map. texels: how many texels along the width the draw can show; the smallest
   // member of the texture's family that has them is uploaded (the texture itself at most).
   // A render texture gives its colour attachment.
   unsigned Get(const Texture& texture, bool srgb, int texels = kAnySize);
-  // Starts a frame: lets go of what has not been drawn for a while.
+  // Starts a frame: uploads what has been decoded meanwhile, lets go of what has not been
+  // drawn for a while.
   void BeginFrame();
+  // Decode on the frame thread and wait for decodes under way, so that every draw shows the
+  // picture it asks for (the last frame of a run that is written to a file).
+  void SetSynchronous(bool synchronous);
   // The family member now uploaded for the texture, or null when none is.
   const Texture* Uploaded(const Texture& texture, bool srgb) const;
   // Bytes the uploaded pictures take on the GPU, mipmaps included.
   size_t UploadedBytes() const { return uploadedBytes_; }
   // The member of texture's family that a draw showing texels along the width needs.
   static const Texture& MemberFor(const Texture& texture, int texels);
-  // The framebuffer that draws into the render texture: RGBA8 with 16-bit depth.
+  // The framebuffer that draws into the render texture: RGBA8 with 16-bit depth, multisampled
+  // when SetSamples asked for it; Resolve() then brings the picture into the texture.
   unsigned Framebuffer(const RenderTexture& target);
+  void Resolve(const RenderTexture& target);
+  // Samples per pixel of render textures made from now on, at most as many as the device has.
+  void SetSamples(int samples);
 
+  // Render textures that have storage on the GPU now.
+  size_t RenderTargetCount() const { return targets_.size(); }
   int MaxTextureSize() const { return maxTextureSize_; }
   // Anisotropy set on uploaded textures; 0 when off.
   float Anisotropy() const { return maxAnisotropy_; }
@@ -54,13 +79,26 @@ class GpuTextureCache {
   static bool IsSoftwareRenderer(std::string_view renderer);
   // Halves the picture (2x2 box) until neither side exceeds maxSize.
   static Image FitWithin(const Image& image, int maxSize);
+  // The picture and its halvings down to 1 x 1, as GL's mipmap levels; a colour picture
+  // (srgb) is averaged in linear light.
+  static std::vector<Image> MipChain(Image base, bool srgb);
 
  private:
   struct Target {
     unsigned framebuffer = 0;
     unsigned colour = 0;
     unsigned depth = 0;
+    // Multisampled: the framebuffer drawn into holds these, and the texture's own resolves.
+    unsigned resolveFramebuffer = 0;
+    unsigned multisampledColour = 0;
     std::weak_ptr<const void> lifetime;
+  };
+  // A picture being decoded on a worker.
+  struct Decoding {
+    const Texture* member = nullptr;
+    // The mipmap levels, largest first; empty when the picture did not decode.
+    std::vector<Image> levels;
+    std::atomic<bool> done{false};
   };
   struct Entry {
     unsigned id = 0;
@@ -69,20 +107,40 @@ class GpuTextureCache {
     uint64_t lastUsed = 0;
     // Last frame a draw needed the member that is uploaded (not a smaller one).
     uint64_t lastNeeded = 0;
+    // The member the last draw asked for.
+    const Texture* lastWanted = nullptr;
+    // First frame of the current run of frames in which the upload was too small; 0: none.
+    uint64_t tooSmallSince = 0;
+    std::shared_ptr<Decoding> decoding;
   };
   unsigned Upload(const Texture& texture, bool srgb) const;
+  unsigned UploadImage(const Image& image, bool srgb) const;
+  unsigned UploadLevels(const std::vector<Image>& levels, bool srgb) const;
+  // Filtering and wrapping of the bound texture.
+  void SetSampling() const;
   void Replace(Entry& entry, const Texture& member, bool srgb);
+  // Decodes member on a worker to replace the entry's picture; at once where that cannot be.
+  void Fetch(Entry& entry, const Texture& member, bool srgb);
+  // Puts a finished decode in place; with wait, waits for one under way.
+  void Collect(Entry& entry, bool srgb, bool wait);
+  void Install(Entry& entry, const Texture& member, unsigned id);
   void Release(Entry& entry);
   Target& TargetFor(const RenderTexture& target);
   // Frees the storage of render textures that are gone.
   void ReleaseGoneTargets();
+  static void DeleteTarget(Target& target);
 
   int maxTextureSize_ = 2048;
   float maxAnisotropy_ = 0.0f;
+  int samples_ = 1;
   std::map<std::pair<const Texture*, bool>, Entry> textures_;
   uint64_t frame_ = 0;
   size_t uploadedBytes_ = 0;
+  bool synchronous_ = false;
+  int uploadsThisFrame_ = 0;
   std::map<const RenderTexture*, Target> targets_;
+  // Destroyed first: waits for the decodes under way, whose files belong to the store.
+  std::unique_ptr<BackgroundJobs> jobs_;
 };
 
 }  // namespace solar

@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/render/gles3/gl.h"
@@ -47,7 +48,7 @@ EGLDisplay OpenDisplay() {
 }  // namespace
 
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height,
-                                                           std::string* error) {
+                                                           std::string* error, int samples) {
   std::unique_ptr<OffscreenContext> result(new OffscreenContext());
   result->width_ = width;
   result->height_ = height;
@@ -105,27 +106,54 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     *error = EglErrorText("the OpenGL ES context could not be made current");
     return nullptr;
   }
-  if (!result->MakeFramebuffer(error)) return nullptr;
+  if (!result->MakeFramebuffer(samples, error)) return nullptr;
   return result;
 }
 
-bool OffscreenContext::MakeFramebuffer(std::string* error) {
+bool OffscreenContext::MakeFramebuffer(int samples, std::string* error) {
+  GLint most = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples_ = std::clamp(samples, 1, std::max(most, 1));
+  const GLsizei storageSamples = samples_ > 1 ? samples_ : 0;
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glGenRenderbuffers(1, &colour_);
   glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, storageSamples, GL_RGBA8, width_, height_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, storageSamples, GL_DEPTH_COMPONENT24, width_,
+                                   height_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  const std::string unsupported = "the offscreen framebuffer of " + std::to_string(width_) + "x" +
+                                  std::to_string(height_) + " with " + std::to_string(samples_) +
+                                  " samples per pixel is not supported";
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    *error = "the offscreen framebuffer of " + std::to_string(width_) + "x" +
-             std::to_string(height_) + " is not supported";
+    *error = unsupported;
     return false;
   }
+  if (samples_ == 1) return true;
+  glGenFramebuffers(1, &resolveFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
+  glGenRenderbuffers(1, &resolveColour_);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveColour_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColour_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    *error = unsupported;
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   return true;
+}
+
+void OffscreenContext::Resolve() const {
+  if (resolveFramebuffer_ == 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 
 OffscreenContext::~OffscreenContext() {
@@ -135,6 +163,10 @@ OffscreenContext::~OffscreenContext() {
       glDeleteFramebuffers(1, &framebuffer_);
       glDeleteRenderbuffers(1, &colour_);
       glDeleteRenderbuffers(1, &depth_);
+    }
+    if (resolveFramebuffer_ != 0) {
+      glDeleteFramebuffers(1, &resolveFramebuffer_);
+      glDeleteRenderbuffers(1, &resolveColour_);
     }
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
@@ -153,7 +185,8 @@ Image OffscreenContext::ReadPixels() const {
   image.width = width_;
   image.height = height_;
   image.rgba.resize(static_cast<size_t>(width_) * height_ * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  Resolve();
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_ != 0 ? resolveFramebuffer_ : framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   return image;

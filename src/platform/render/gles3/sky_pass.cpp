@@ -1,5 +1,7 @@
 #include "platform/render/gles3/sky_pass.h"
 
+#include <algorithm>
+
 #include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -16,6 +18,28 @@ namespace {
 constexpr float kSkyDim = 0.35f;
 
 }  // namespace
+
+void SkyPass::SetGlows(const std::vector<Glow>& glows) {
+  const int count = std::min(static_cast<int>(glows.size()), kMaxGlows);
+  float directions[kMaxGlows * 3];
+  float radii[kMaxGlows];
+  float colours[kMaxGlows * 3];
+  for (int i = 0; i < count; ++i) {
+    const Glow& glow = glows[static_cast<size_t>(i)];
+    directions[i * 3] = glow.direction.x;
+    directions[i * 3 + 1] = glow.direction.y;
+    directions[i * 3 + 2] = glow.direction.z;
+    radii[i] = glow.radius;
+    colours[i * 3] = glow.color.r;
+    colours[i * 3 + 1] = glow.color.g;
+    colours[i * 3 + 2] = glow.color.b;
+  }
+  glUniform1i(skyProgram_.Uniform("uGlowCount"), count);
+  if (count == 0) return;
+  glUniform3fv(skyProgram_.Uniform("uGlowDirection"), count, directions);
+  glUniform1fv(skyProgram_.Uniform("uGlowRadius"), count, radii);
+  glUniform3fv(skyProgram_.Uniform("uGlowColor"), count, colours);
+}
 
 bool SkyPass::Initialize(std::string* error) {
   if (!skyProgram_.Build(kSkyShader, error) || !starProgram_.Build(kStarShader, error))
@@ -59,7 +83,7 @@ void SkyPass::SetSky(const Material* sky, std::vector<SkyStar> stars) {
   glBindVertexArray(0);
 }
 
-int SkyPass::Draw(const Camera& camera, GpuTextureCache& textures) {
+int SkyPass::Draw(const Camera& camera, GpuTextureCache& textures, const std::vector<Glow>& glows) {
   // Only the camera's turn matters for things at infinity.
   const Mat4 viewProjection =
       camera.ProjectionMatrix() * Mat4::View(Vec3::Zero(), camera.GetTransform().Rotation());
@@ -70,16 +94,18 @@ int SkyPass::Draw(const Camera& camera, GpuTextureCache& textures) {
 
   const Texture* map = sky_ != nullptr ? sky_->GetTexture("_MainTex") : nullptr;
   const unsigned mapId = map != nullptr ? textures.Get(*map, true) : 0;
-  if (mapId != 0) {
+  if (mapId != 0 || !glows.empty()) {
     glDisable(GL_BLEND);
     skyProgram_.Use();
     const Mat4 inverse = viewProjection.Inverse();
     glUniformMatrix4fv(skyProgram_.Uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.m);
-    const Color tint = sky_->color;
+    const Color tint = sky_ != nullptr ? sky_->color : Color::Black();
     glUniform3f(skyProgram_.Uniform("uTint"), tint.r * kSkyDim, tint.g * kSkyDim, tint.b * kSkyDim);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, mapId);
     glUniform1i(skyProgram_.Uniform("uMainTex"), 0);
+    glUniform1i(skyProgram_.Uniform("uHasMainTex"), mapId != 0 ? 1 : 0);
+    SetGlows(glows);
     glBindVertexArray(triangleArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++draws;

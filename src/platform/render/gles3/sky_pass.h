@@ -16,15 +16,25 @@ class Material;
 // catalogue the stars are placed procedurally.
 class SkyPass {
  public:
+  static constexpr int kMaxGlows = 8;
+  // A star's glow on the sky: added in linear light to the map behind it.
+  struct Glow {
+    Vec3 direction;       // unit, from the camera towards the star
+    float radius = 0.0f;  // the star's apparent radius, radians
+    Color color;          // linear
+  };
+
   bool Initialize(std::string* error);
   ~SkyPass();
   // The sky material may be null; stars is what to draw as points.
   void SetSky(const Material* sky, std::vector<SkyStar> stars);
-  // Draws into the bound framebuffer; returns the draw calls made.
-  int Draw(const Camera& camera, GpuTextureCache& textures);
+  // Draws into the bound framebuffer, with at most kMaxGlows glows; returns the draw calls made.
+  int Draw(const Camera& camera, GpuTextureCache& textures, const std::vector<Glow>& glows);
   size_t StarCount() const { return starCount_; }
 
  private:
+  void SetGlows(const std::vector<Glow>& glows);
+
   GlProgram skyProgram_;
   GlProgram starProgram_;
   const Material* sky_ = nullptr;

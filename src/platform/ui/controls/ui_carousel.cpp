@@ -11,7 +11,9 @@
 namespace solar {
 namespace {
 
-// A swipe carries on for this long at the speed the finger left with.
+// A swipe faster than this (reference pixels per second) carries on for a while at the speed
+// the finger left with; a slower drag comes to rest at the nearest item.
+constexpr float kFlickSpeed = 800.0f;
 constexpr float kSwipeCarrySeconds = 0.25f;
 // Closer than this (reference pixels) to its resting place the strip stops gliding.
 constexpr float kRestDistance = 0.25f;
@@ -75,12 +77,16 @@ void UiCarousel::OnDrag(const UiPointerEvent& event) {
   offset_ = beyond ? offset_ - 0.5f * moved : next;
   const float dt = std::max(Time::DeltaTime(), 1e-4f);
   velocity_ = 0.6f * velocity_ + 0.4f * (-moved / dt);
+  lastDragFrame_ = Time::FrameCount();
 }
 
 void UiCarousel::OnEndDrag(const UiPointerEvent&) {
   if (!dragging_) return;
   dragging_ = false;
-  const float carried = offset_ + velocity_ * kSwipeCarrySeconds;
+  // A finger that stopped before it lifted throws nothing.
+  const bool flicked =
+      Time::FrameCount() <= lastDragFrame_ + 2 && std::fabs(velocity_) > kFlickSpeed;
+  const float carried = offset_ + (flicked ? velocity_ * kSwipeCarrySeconds : 0.0f);
   SetIndex(static_cast<int>(std::lround(carried / std::max(Step(), 1.0f))));
 }
 

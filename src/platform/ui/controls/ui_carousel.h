@@ -72,6 +72,7 @@ class UiCarousel : public UiPointerHandler {
   bool ignoringDrag_ = false;
   // Reference pixels per second over the last moments of a drag, for the swipe's carry.
   float velocity_ = 0.0f;
+  uint64_t lastDragFrame_ = 0;
 };
 
 }  // namespace solar

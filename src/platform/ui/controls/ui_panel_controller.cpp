@@ -29,8 +29,7 @@ void UiPanelController::OpenPanel(UiPanelAnimator& panel) {
   if (!object.ActiveSelf()) panel.ResetToClosed();
   object.SetActive(true);
   // Last among its siblings is drawn on top and takes the pointer first.
-  Transform& transform = object.GetTransform();
-  if (Transform* parent = transform.Parent()) transform.SetParent(parent, false);
+  object.GetTransform().SetAsLastSibling();
   panel.open = true;
   std::erase_if(closing_,
                 [&panel](const Ref<UiPanelAnimator>& ref) { return ref.Get() == &panel; });

@@ -10,6 +10,13 @@ vec3 LinearToSrgb(vec3 c) {
 vec3 SrgbToLinear(vec3 c) {
   return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
 }
+// The glow round a star, in linear light, at a distance from its centre in star radii: as
+// bright as the limb where it meets the disc, then a smooth power fall to well under one
+// level of the picture by a few radii, so it never shows an edge.
+float StarGlow(float radii) {
+  float outside = max(radii - 1.0, 0.0);
+  return 0.5 / pow(1.0 + 6.0 * outside, 2.5) + 0.003 / (1.0 + outside * outside);
+}
 )";
 
 }  // namespace solar

@@ -2,8 +2,9 @@
 
 namespace solar {
 
-// Stars: self-lit, brightest at the centre of the disc and darker towards the limb, as the
-// light from the edge crosses more of the star's cooler outer layers.
+// Stars: self-lit, white-hot at the centre of the disc and darker and redder towards the limb,
+// as the light from the edge comes from the star's cooler outer layers. The map only adds its
+// granulation (brightness about its mean), so a yellow-painted map still gives a white star.
 const ShaderSource kEmissiveShader = {"emissive",
                                       R"(
 layout(location = 0) in vec3 aPosition;
@@ -33,12 +34,18 @@ uniform sampler2D uMainTex;
 uniform bool uHasMainTex;
 uniform float uEmission;
 out vec4 fragColor;
+const vec3 kLuma = vec3(0.2126, 0.7152, 0.0722);
+// Linear limb-darkening coefficients per channel: blue darkens most.
+const vec3 kLimbDarkening = vec3(0.5, 0.65, 0.8);
 void main() {
-  vec3 base = uColor.rgb;
-  if (uHasMainTex) base *= texture(uMainTex, vUv).rgb;
+  float detail = 1.0;
+  if (uHasMainTex) {
+    float mean = max(dot(textureLod(uMainTex, vUv, 16.0).rgb, kLuma), 1e-3);
+    detail = clamp(dot(texture(uMainTex, vUv).rgb, kLuma) / mean, 0.6, 1.4);
+  }
   float mu = clamp(dot(normalize(vNormal), normalize(-vPosition)), 0.0, 1.0);
-  float limb = 1.0 - 0.6 * (1.0 - mu);
-  fragColor = vec4(LinearToSrgb(base * uEmission * limb), 1.0);
+  vec3 limb = 1.0 - kLimbDarkening * (1.0 - mu);
+  fragColor = vec4(LinearToSrgb(uColor.rgb * uEmission * detail * limb), 1.0);
 }
 )"};
 

@@ -2,8 +2,9 @@
 
 namespace solar {
 
-// The glow round a star: a camera-facing square added onto what is behind it, at least a few
-// pixels wide so that a distant star still shows.
+// The glow round a star for cameras that draw no sky (the sky pass adds it otherwise): a
+// camera-facing square added onto the camera's clear colour, wide enough that the glow has
+// faded to nothing at its edge.
 const ShaderSource kHaloShader = {"halo",
                                   R"(
 layout(location = 0) in vec2 aCorner;
@@ -22,13 +23,14 @@ void main() {
                                   R"(
 in vec2 vOffset;
 uniform vec3 uColor;
-uniform float uCore;
+uniform float uRadii;  // star radii from the centre to the square's side
 out vec4 fragColor;
 void main() {
   float r = length(vOffset);
   if (r >= 1.0) discard;
-  float glow = pow(1.0 - r, 3.0) * 0.55 + exp(-r / max(uCore, 1e-3)) * 0.35;
-  fragColor = vec4(LinearToSrgb(uColor * glow), 1.0);
+  // What is left of the glow at the edge is faded out over the outer part of the square.
+  float fade = 1.0 - smoothstep(0.6, 1.0, r);
+  fragColor = vec4(LinearToSrgb(uColor * StarGlow(r * uRadii) * fade), 1.0);
 }
 )"};
 

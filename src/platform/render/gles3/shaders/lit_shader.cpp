@@ -42,6 +42,7 @@ uniform sampler2D uMainTex;
 uniform sampler2D uBumpMap;
 uniform sampler2D uSpecMask;
 uniform sampler2D uNightTex;
+uniform sampler2D uRingTex;
 uniform bool uHasMainTex;
 uniform bool uHasBumpMap;
 uniform bool uHasSpecMask;
@@ -55,6 +56,16 @@ uniform int uLightCount;
 uniform vec3 uLightPosition[kMaxLights];
 uniform vec3 uLightColor[kMaxLights];
 uniform float uLightRange[kMaxLights];
+uniform float uLightRadius[kMaxLights];
+// A ring system round this body that shades it: centre, plane normal, inner and outer radius;
+// its map's alpha, from the inner edge (u = 0) to the outer, is how much light it stops.
+uniform bool uHasRingShadow;
+uniform vec3 uRingCentre;
+uniform vec3 uRingNormal;
+uniform vec2 uRingRadii;
+// A globe that shades this surface (the planet inside its rings): centre and radius.
+uniform bool uHasSphereShadow;
+uniform vec4 uShadowSphere;
 out vec4 fragColor;
 
 vec3 SurfaceNormal(vec3 geometric) {
@@ -68,6 +79,29 @@ vec3 SurfaceNormal(vec3 geometric) {
   return normalize(mat3(t, b, geometric) * m);
 }
 
+// The part of the light that gets past the rings on its way here.
+float RingTransmission(vec3 l) {
+  float across = dot(l, uRingNormal);
+  if (abs(across) < 1e-5) return 1.0;
+  float t = dot(uRingCentre - vPosition, uRingNormal) / across;
+  if (t <= 0.0) return 1.0;
+  float r = length(vPosition + l * t - uRingCentre);
+  float u = (r - uRingRadii.x) / (uRingRadii.y - uRingRadii.x);
+  if (u <= 0.0 || u >= 1.0) return 1.0;
+  return 1.0 - texture(uRingTex, vec2(u, 0.5)).a;
+}
+
+// The part of the star's disc not hidden by the globe, with a penumbra as wide as the star
+// looks from here.
+float SphereTransmission(vec3 l, float angularRadius) {
+  vec3 toCentre = uShadowSphere.xyz - vPosition;
+  float along = dot(toCentre, l);
+  if (along <= 0.0) return 1.0;
+  float miss = length(toCentre - l * along);
+  float penumbra = max(along * angularRadius, uShadowSphere.w * 0.002);
+  return smoothstep(uShadowSphere.w - penumbra, uShadowSphere.w + penumbra, miss);
+}
+
 void main() {
   vec4 base = uColor;
   if (uHasMainTex) base *= texture(uMainTex, vUv);
@@ -75,11 +109,12 @@ void main() {
   if (uTwoSided && !gl_FrontFacing) geometric = -geometric;
   vec3 n = SurfaceNormal(geometric);
   vec3 toEye = normalize(-vPosition);
-  float water = uHasSpecMask ? texture(uSpecMask, vUv).r : 0.0;
+  // Open water only: coasts, where the mask is grey between land and sea, stay matte.
+  float water = uHasSpecMask ? smoothstep(0.7, 0.95, texture(uSpecMask, vUv).r) : 0.0;
 
   vec3 diffuse = vec3(0.0);
   vec3 specular = vec3(0.0);
-  float daylight = 0.0;
+  float daylight = -1.0;
   for (int i = 0; i < kMaxLights; ++i) {
     if (i >= uLightCount) break;
     vec3 toLight = uLightPosition[i] - vPosition;
@@ -87,18 +122,34 @@ void main() {
     float reach = 1.0;
     if (uLightRange[i] > 0.0) reach = 1.0 - smoothstep(0.8 * uLightRange[i], uLightRange[i], distance);
     vec3 l = toLight / max(distance, 1e-6);
-    // Thin surfaces lit from behind (rings) still show light coming through.
-    float facing = uTwoSided ? abs(dot(n, l)) : max(dot(n, l), 0.0);
-    diffuse += uLightColor[i] * facing * reach;
-    daylight = max(daylight, dot(geometric, l) * reach);
-    if (uSpecular > 0.0 && facing > 0.0) {
+    float shadow = 1.0;
+    if (uHasRingShadow) shadow *= RingTransmission(l);
+    if (uHasSphereShadow) shadow *= SphereTransmission(l, uLightRadius[i] / max(distance, 1e-6));
+    float sun = dot(geometric, l);
+    float facing;
+    if (uTwoSided) {
+      // Thin surfaces lit from behind (rings) still show light coming through.
+      facing = abs(dot(n, l));
+    } else {
+      // Relief catches the light only on the day side: it fades out towards the terminator,
+      // so bumps beyond it never light up.
+      facing = max(dot(n, l), 0.0) * clamp(sun * 5.0, 0.0, 1.0);
+    }
+    diffuse += uLightColor[i] * facing * reach * shadow;
+    daylight = max(daylight, sun * reach * shadow);
+    if (uSpecular > 0.0 && water > 0.0 && sun > 0.0) {
+      // Water is flat at this scale: the glint follows the globe, not the relief, and is
+      // the small, sharp reflection of the star.
       vec3 h = normalize(l + toEye);
-      specular += uLightColor[i] * pow(max(dot(n, h), 0.0), 48.0) * uSpecular * water * reach;
+      float glint = pow(max(dot(geometric, h), 0.0), 600.0) * 1.5;
+      glint += pow(max(dot(geometric, h), 0.0), 60.0) * 0.08;
+      specular += uLightColor[i] * glint * uSpecular * water * reach * shadow * clamp(sun * 5.0, 0.0, 1.0);
     }
   }
   vec3 colour = base.rgb * (vec3(uAmbient) + diffuse) + specular;
   if (uHasNightTex) {
-    float night = 1.0 - smoothstep(-0.15, 0.2, daylight);
+    // Lights only where the star is down, fading in across the twilight.
+    float night = 1.0 - smoothstep(-0.12, 0.0, daylight);
     colour += texture(uNightTex, vUv).rgb * uNightGlow * night;
   }
   fragColor = vec4(LinearToSrgb(colour), base.a);

@@ -21,5 +21,6 @@ extern const ShaderSource kUnlitShader;
 extern const ShaderSource kSkyShader;
 extern const ShaderSource kStarShader;
 extern const ShaderSource kUiShader;
+extern const ShaderSource kLineShader;
 
 }  // namespace solar

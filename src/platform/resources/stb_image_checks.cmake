@@ -1,0 +1,36 @@
+# Debian's stb_image (2022) lets its JPEG decoder take bits it has not read when the entropy-coded
+# data is corrupt: the count of bits in hand goes below zero and the next refill shifts by more
+# than 31 (undefined behaviour). Later stb releases check for this; the copy the loader compiles
+# gets the same checks here. Every check must find its place, or the configure step stops.
+#   SOLAR_STB_IMAGE_DIR: set to the folder that holds the checked stb_image.h.
+file(READ ${SOLAR_STB_DIR}/stb_image.h stb_image)
+
+function(solar_stb_check what find replace)
+  string(FIND "${stb_image}" "${find}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "stb_image.h: the place for the check '${what}' is not where it was; "
+                        "look at src/platform/resources/stb_image_checks.cmake")
+  endif()
+  string(REPLACE "${find}" "${replace}" patched "${stb_image}")
+  set(stb_image "${patched}" PARENT_SCOPE)
+endfunction()
+
+# Reading a value or a run of bits: out of bits after a refill means corrupt data.
+solar_stb_check("bits for a value"
+  "   if (j->code_bits < n) stbi__grow_buffer_unsafe(j);\n"
+  "   if (j->code_bits < n) stbi__grow_buffer_unsafe(j);\n   if (j->code_bits < n) return 0;\n")
+solar_stb_check("a single bit"
+  "   if (j->code_bits < 1) stbi__grow_buffer_unsafe(j);\n"
+  "   if (j->code_bits < 1) stbi__grow_buffer_unsafe(j);\n   if (j->code_bits < 1) return 0;\n")
+# The fast AC paths of the baseline and the progressive decoders.
+foreach(indent "         " "            ")
+  solar_stb_check("the fast AC path"
+    "s = r & 15; // combined length\n${indent}j->code_buffer <<= s;"
+    "s = r & 15; // combined length\n${indent}if (s > j->code_bits) return stbi__err(\"bad huffman code\", \"Corrupt JPEG\");\n${indent}j->code_buffer <<= s;")
+endforeach()
+
+set(SOLAR_STB_IMAGE_DIR ${CMAKE_BINARY_DIR}/third_party/stb)
+file(WRITE ${CMAKE_BINARY_DIR}/third_party/stb_image.h.new "${stb_image}")
+# Copied only when it changed, so that a new configure does not rebuild the decoder.
+configure_file(${CMAKE_BINARY_DIR}/third_party/stb_image.h.new ${SOLAR_STB_IMAGE_DIR}/stb_image.h
+               COPYONLY)

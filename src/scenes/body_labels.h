@@ -1,0 +1,78 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/math/vec2.h"
+#include "platform/ui/ui_rect.h"
+
+namespace solar {
+
+class Camera;
+class PlanetHandler;
+class ShipInterface;
+class SolarSystemHandler;
+class UiButton;
+class UiText;
+
+// Names beside the bodies that the screen shows as dots or small discs. Labels never overlap:
+// the larger body wins the room. A moon is named only once it stands clear of its planet. A
+// click on a name flies the ship there, as a click on the body does.
+class BodyLabels final : public Behaviour {
+ public:
+  Ref<SolarSystemHandler> system;
+  Ref<ShipInterface> ship;
+  // The canvas the labels go on.
+  Ref<SceneObject> canvas;
+  // Reference pixels.
+  float fontSize = 15.0f;
+  // Off: no label shows (the "Labels" button).
+  bool shown = true;
+  // Controls that labels keep clear of.
+  std::vector<Ref<UiRect>> avoid;
+
+  // A body drawn larger than this radius on the screen, pixels, needs no name beside it.
+  static constexpr float kLargestLabelledRadius = 28.0f;
+  // How far a moon must stand from its planet on the screen to be named, in label heights.
+  static constexpr float kMoonClearance = 2.0f;
+
+  // One body as the screen shows it, pixels with the origin at the bottom left.
+  struct Candidate {
+    std::string name;
+    Vec2 at;
+    float pixelRadius = 0.0f;
+    // The body's real radius: the larger body wins.
+    float size = 0.0f;
+    bool moon = false;
+    Vec2 planetAt;
+  };
+  struct Placed {
+    std::string name;
+    ScreenRect rect;
+  };
+  // The labels to show, larger bodies first: right of the body, or left of it when that side
+  // is taken; none when neither side is free, off the screen, or for a moon too close to its
+  // planet, or where it would cover a blocked rectangle (the controls). textHeight and
+  // charWidth are in pixels.
+  static std::vector<Placed> Arrange(std::vector<Candidate> candidates, float textHeight,
+                                     float charWidth, Vec2 screen,
+                                     const std::vector<ScreenRect>& blocked = {});
+
+  // Runs after the bodies have moved and the ship has placed the camera.
+  void LateUpdate() override;
+
+ private:
+  struct Label {
+    Ref<UiButton> button;
+    Ref<UiText> text;
+  };
+  std::vector<Candidate> Candidates(const Camera& camera);
+  Label& LabelFor(const std::string& name, SceneObject& body);
+
+  std::map<std::string, Label> labels_;
+};
+
+}  // namespace solar

@@ -1,0 +1,69 @@
+// The shipped system at the top time factor for a million frames (or $SOLAR_SOAK_FRAMES) on the
+// null back end: every position, rotation and size stays a finite number, every angle stays
+// within a turn, and every body stays on its orbit.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "bodies/planet_handler.h"
+#include "input/input_handler.h"
+#include "platform/core/scene.h"
+#include "support/explorer_run.h"
+#include "support/temp_dir.h"
+#include "system/solar_system_handler.h"
+
+namespace solar {
+namespace {
+
+long FramesToRun() {
+  const char* text = std::getenv("SOLAR_SOAK_FRAMES");
+  return text != nullptr ? std::atol(text) : 1000000L;
+}
+
+std::string FirstAngleBeyondATurn(Scene& scene) {
+  std::string found;
+  scene.ForEachObject([&found](SceneObject& object) {
+    const PlanetHandler* body = object.GetComponent<PlanetHandler>();
+    if (!found.empty() || body == nullptr) return;
+    if (!(std::abs(body->SpinAngle()) <= 360.0f) || !(std::abs(body->OrbitAngle()) <= 360.0f))
+      found = object.Name();
+  });
+  return found;
+}
+
+TEST(ShippedSystemSoak, StaysFiniteAndOnItsOrbitsForAMillionFrames) {
+  testing::TempDir dir;
+  // The system's own description with an empty store: no pictures to decode, the rocks drawn
+  // as plain ones, every body moving as it does in the explorer.
+  testing::ExplorerRun run(dir.Path(), SOLAR_SHIPPED_DESCRIPTION, false);
+  run.Step(120);
+  ASSERT_NE(run.System(), nullptr);
+  ASSERT_GT(run.System()->Targets->Size(), 40u) << "the shipped description was loaded";
+  run.TopTimeFactor();
+  // Nobody points at anything: the casts through thousands of rocks that look for what the
+  // pointer is over would be most of every frame.
+  run.GetRuntime().GetScene().ForEachObject([](SceneObject& object) {
+    if (auto* input = object.GetComponent<InputHandler>())
+      input->RayCastMode = InputHandler::RayCastModes::Disabled;
+  });
+  ASSERT_GT(run.System()->TimeCustomMultiplier, 100.0f) << "the time slider is at its top";
+
+  const long frames = FramesToRun();
+  // Checked every few thousand frames: a value that stops being a number never becomes one
+  // again, and the angles carry every step forward.
+  constexpr long kCheckEvery = 5000;
+  for (long done = 0; done < frames;) {
+    const long step = std::min(kCheckEvery, frames - done);
+    run.Step(static_cast<int>(step));
+    done += step;
+    ASSERT_EQ(run.FirstNonFinite(), "") << "after " << done << " frames";
+    ASSERT_EQ(FirstAngleBeyondATurn(run.GetRuntime().GetScene()), "") << "after " << done;
+    ASSERT_EQ(run.FirstOffItsOrbit(1e-3f), "") << "after " << done << " frames";
+  }
+}
+
+}  // namespace
+}  // namespace solar
