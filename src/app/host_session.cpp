@@ -96,6 +96,13 @@ bool HostSession::BuildScene() {
     return false;
   }
   (*build)(runtime_->GetScene());
+  AttachToScene();
+  // A scene the player goes to (the menu's "Explore") is watched like the first one.
+  runtime_->sceneLoaded = [this] { AttachToScene(); };
+  return true;
+}
+
+void HostSession::AttachToScene() {
   SolarSystemHandler* system = FindSystemRoot(runtime_->GetScene());
   if (!options_->view.empty() && system != nullptr) {
     OverviewCamera::Install(runtime_->GetScene(), system->GetSceneObject(), options_->view);
@@ -108,7 +115,6 @@ bool HostSession::BuildScene() {
       if (onMessage) onMessage(line);
     });
   }
-  return true;
 }
 
 int HostSession::Finish() {

@@ -45,6 +45,8 @@ class HostSession {
   Runtime& GetRuntime() { return *runtime_; }
 
  private:
+  // What the options add to a scene once it is built: the viewing camera, printed messages.
+  void AttachToScene();
   // The --prefs file, else the one in the user's configuration folder.
   void OpenPreferences();
   // "ui X Y W H TEXT" per shown text, front-most first (screen pixels, origin bottom left).

@@ -54,6 +54,15 @@ class Texture {
   // the resource store; null for the smallest and for textures of no family. A renderer may
   // upload it in place of this one where the screen cannot show more.
   const Texture* Coarser() const { return coarser_; }
+  // The smallest member of the family (this texture when it has no smaller one).
+  const Texture& Smallest() const {
+    const Texture* smallest = this;
+    // Links lead only to smaller members; the bound guards against a loop all the same.
+    for (int step = 0; step < 8 && smallest->coarser_ != nullptr; ++step) {
+      smallest = smallest->coarser_;
+    }
+    return *smallest;
+  }
   void SetCoarser(const Texture* coarser) { coarser_ = coarser; }
 
   // A picture whose file is fetched on first use (in the browser): until settled() says it is

@@ -240,6 +240,9 @@ void GpuTextureCache::Collect(Entry& entry, bool srgb, bool wait) {
     if (!wait) return;
     while (!decoding.done.load(std::memory_order_acquire)) std::this_thread::yield();
   }
+  // Copying a large picture to the GPU takes a while too: a few a frame.
+  if (!wait && collectsThisFrame_ >= kCollectsPerFrame) return;
+  ++collectsThisFrame_;
   const Texture& member = *decoding.member;
   const std::vector<Image> levels = std::move(decoding.levels);
   entry.decoding.reset();
@@ -291,6 +294,7 @@ void GpuTextureCache::Release(Entry& entry) {
 void GpuTextureCache::BeginFrame() {
   ++frame_;
   uploadsThisFrame_ = 0;
+  collectsThisFrame_ = 0;
   for (auto it = textures_.begin(); it != textures_.end();) {
     Collect(it->second, it->first.second, synchronous_);
     if (frame_ - it->second.lastUsed > kIdleFrames) {
