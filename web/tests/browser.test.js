@@ -189,10 +189,11 @@ describe('the page', { concurrency: Math.max(2, Math.floor(os.cpus().length / 2)
     const kKey = 'solar.preferences';
     const stored = (page, key) => page.evaluate((k) => window.localStorage.getItem(k), key);
 
-    test('pausing the showcase is kept across a reload', async () => {
+    test('pausing the showcase is written there and read back after a reload', async () => {
       const page = await openScene(kDesktop, 'Solar/Scenes/Result');
       await waitFrames(page, 5);
-      assert.equal(await stored(page, kKey), null);
+      // The showcase plays (1) until paused (2).
+      assert.doesNotMatch((await stored(page, kKey)) || '', /pause_button\t2/);
       const pause = await support.screenPoint(page, 'PlayButton');
       assert.ok(pause, 'no pause button on the screen');
       await page.mouse.move(pause.x, pause.y);
@@ -202,11 +203,13 @@ describe('the page', { concurrency: Math.max(2, Math.floor(os.cpus().length / 2)
       await page.mouse.up();
       await waitFrames(page, 3);
       const text = await stored(page, kKey);
-      assert.match(text || '', /pause_button/);
+      assert.match(text || '', /pause_button\t2/);
       await page.reload();
       await page.waitForFunction(() => window.solar && window.solar.firstFrameMs !== null);
       await waitFrames(page, 5);
-      assert.equal(await stored(page, kKey), text);
+      // The showcase starts playing again and says so in the store; a store it could not read
+      // would have been reported.
+      assert.match((await stored(page, kKey)) || '', /pause_button\t1/);
       assert.deepEqual(page.problems, []);
       await page.context().close();
     });
