@@ -171,7 +171,7 @@ int WebHost::Run(const Options& options, const std::string& resourcesDir) {
   }
 
   std::string error;
-  run->window = Window::Open("Solar", options.width, options.height, &error);
+  run->window = Window::Open("Solar", options.width, options.height, options.samples, &error);
   if (!run->window) {
     std::cerr << "solar: cannot draw on this page: " << error << "; the browser needs WebGL 2\n";
     return 1;
