@@ -449,7 +449,8 @@ Carousel BuildCarousel(Scene& scene, SceneObject& canvas) {
 }
 
 // The way on to the showcase, with a word of praise above it.
-UiButton& BuildButton3d(Scene& scene, SceneObject& canvas, ApplicationManager& application) {
+UiButton& BuildButton3d(Scene& scene, SceneObject& canvas, ApplicationManager& application,
+                        PanelManager& panels) {
   UiButton& button3d = AddButton(scene, canvas, "button_3d", "See them in 3D", 32.0f, true);
   button3d.AddListener([&application] { application.Go3D(); });
   UiText& wellDone = AddText(scene, button3d.GetSceneObject(), "WellDone",
@@ -461,6 +462,14 @@ UiButton& BuildButton3d(Scene& scene, SceneObject& canvas, ApplicationManager& a
   wellDoneRect.pivot = {0.5f, 0.0f};
   wellDoneRect.sizeDelta = {400.0f, 44.0f};
   wellDoneRect.anchoredPosition = {0.0f, 14.0f};
+  // Under it, the game from the start again (the scene anew resets it).
+  UiButton& again = AddButton(scene, button3d.GetSceneObject(), "PlayAgain", "Play again", 24.0f);
+  again.AddListener([&panels] { panels.BackToLogin(); });
+  UiRect& againRect = *again.GetSceneObject().GetComponent<UiRect>();
+  againRect.Anchor({0.5f, 0.0f});
+  againRect.pivot = {0.5f, 1.0f};
+  againRect.sizeDelta = {220.0f, 48.0f};
+  againRect.anchoredPosition = {0.0f, -12.0f};
   return button3d;
 }
 
@@ -515,7 +524,7 @@ void LoginScene::Build(Scene& scene) {
   PanelManager& panels = canvas.AddComponent<PanelManager>();
   LoginLayout& layout = canvas.AddComponent<LoginLayout>();
   const Carousel carousel = BuildCarousel(scene, canvas);
-  UiButton& button3d = BuildButton3d(scene, canvas, application);
+  UiButton& button3d = BuildButton3d(scene, canvas, application, panels);
   const Info info = BuildInfoPanel(scene, canvas);
   UiButton* gotIt = nullptr;
   UiPanelAnimator& tips = BuildTips(scene, canvas, &gotIt);

@@ -59,13 +59,13 @@ void ResultLayout::Update() {
       height_ != Screen::Height()) {
     Apply(portrait);
   }
-  const bool panelOpen = (panel && panel->GetSceneObject().ActiveSelf()) ||
-                         (closeButton && closeButton->GetSceneObject().ActiveSelf());
-  Show(hint, !panelOpen);
+  const bool panelShown = panel && panel->GetSceneObject().ActiveSelf();
+  const bool planetHeld = closeButton && closeButton->GetSceneObject().ActiveSelf();
+  Show(hint, !panelShown && !planetHeld);
   // The sheet covers the joystick on a tall screen; a knob showing through it would only
   // distract.
-  Show(joystick, !(portrait && panelOpen));
-  FollowPanel(panelOpen);
+  Show(joystick, !(portrait && panelShown));
+  FollowPanel(panelShown);
 }
 
 void ResultLayout::Apply(bool portrait) {

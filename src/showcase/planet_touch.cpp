@@ -11,6 +11,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "showcase/planet_table.h"
+#include "showcase/primary_pointer.h"
 #include "showcase/rotator.h"
 
 namespace solar {
@@ -54,9 +55,9 @@ void PlanetTouch::Start() {
 }
 
 void PlanetTouch::Update() {
-  if (Input::GetMouseButtonDown(0) && Preferences::GetInt("planet_keep") == 1 && !current_move) {
+  if (PrimaryPointer::Pressed() && Preferences::GetInt("planet_keep") == 1 && !current_move) {
     PickUp();
-  } else if (Input::GetMouseButtonUp(0) && Preferences::GetInt("planet_keep") == 2) {
+  } else if (PrimaryPointer::Released() && Preferences::GetInt("planet_keep") == 2) {
     LetGo();
   }
   if (Preferences::GetInt("planet_keep") == 2 && current_move) Drag();

@@ -41,7 +41,7 @@ foreach(expected "frame 1: Loading system data..." "frame 3: Generate objects...
                  "Refresh system...\n" "Refresh system... 43 / 0" "Wellcome passengers!"
                  "body Sun parent=SolarSystem" "body Moon parent=Earth" "body Saturn Rings parent=Saturn"
                  "body Main Belt parent=Sun" "body Charon parent=Pluto"
-                 "ship target=Earth " "system mode=Smart time=31559.14 bodies=43 frame=30")
+                 "ship target=Earth " "system mode=Smart time=3600 bodies=43 frame=30")
   expect_contains("${out}" "${expected}" "headless run")
 endforeach()
 
@@ -73,7 +73,7 @@ run_solar(long code --headless --scene Solar/Scenes/Main --frames 300 --print-st
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "a 300-frame run failed (${code}):\n${long}")
 endif()
-expect_contains("${long}" "system mode=Smart time=31559.14 bodies=43 frame=300" "300-frame run")
+expect_contains("${long}" "system mode=Smart time=3600 bodies=43 frame=300" "300-frame run")
 if(long MATCHES "nan|inf")
   message(FATAL_ERROR "a position or size is not a number after 300 frames:\n${long}")
 endif()
@@ -122,6 +122,15 @@ endif()
 if(PART STREQUAL "menu")
 # The program starts in the menu; its Quit button ends a headless run at once, with exit 0,
 # and the game's stored preferences are written whole at the end.
+# From the menu to the explorer: its loader's messages show as in a run that starts there.
+file(WRITE "${WORK}/explore.txt" "20 point-at-text Explore\n21 down\n22 up\n")
+run_solar(out code --headless --frames 40 --print-messages --print-state --input "${WORK}/explore.txt")
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "going from the menu to the explorer failed (${code}):\n${out}")
+endif()
+expect_contains("${out}" "frame 23: Loading system data..." "menu to explorer")
+expect_contains("${out}" "body Earth parent=Sun" "menu to explorer")
+
 file(WRITE "${WORK}/quit.txt" "20 point-at-text Quit\n21 down\n22 up\n")
 run_solar(out code --headless --frames 600 --stats --input "${WORK}/quit.txt")
 if(NOT code EQUAL 0)

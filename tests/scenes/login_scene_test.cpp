@@ -9,6 +9,7 @@
 #include "platform/app/scene_registry.h"
 #include "platform/core/scene.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/camera.h"
 #include "platform/ui/controls/ui_carousel.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -178,6 +179,23 @@ TEST_F(LoginGame, DroppedOnItsOwnSlotEarthIsPlaced) {
   EXPECT_EQ(Preferences::GetInt("planet_keep"), 1);
 }
 
+TEST_F(LoginGame, AFingerPlaysAsTheMouseDoes) {
+  const Camera& camera = *Camera::Main(world.GetScene());
+  auto at = [&](const char* name) {
+    const Vec3 p = camera.WorldToScreenPoint(Any(name).GetTransform().Position());
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+  };
+  const std::string mars = at("mars"), slot = at("mars_pos");
+  Script({"+1 touch 0 began " + mars, "+3 touch 0 moved " + slot, "+4 touch 0 moved " + slot,
+          "+8 touch 0 ended " + slot});
+  world.Step(6);
+  EXPECT_EQ(Preferences::GetString("planet_name"), "mars");
+  EXPECT_EQ(Scale("mars_pos"), kSlotUnderPointer);
+  world.Step(6);
+  EXPECT_EQ(Preferences::GetInt("planet_num"), 1);
+  EXPECT_TRUE(Shown("Mars"));
+}
+
 TEST_F(LoginGame, TheEighthPlacementShowsTheWayOnToTheShowcase) {
   EXPECT_FALSE(Shown("button_3d"));
   const auto& planets = PlanetTable::All();
@@ -194,6 +212,13 @@ TEST_F(LoginGame, TheEighthPlacementShowsTheWayOnToTheShowcase) {
   EXPECT_FALSE(Shown("Next"));
   for (const PlanetEntry& planet : planets) EXPECT_TRUE(Shown(std::string(planet.name)));
 
+  Click("PlayAgain");
+  EXPECT_FALSE(Shown("button_3d")) << "a new game";
+  EXPECT_EQ(Preferences::GetInt("planet_num"), 0);
+  EXPECT_TRUE(Shown("earth"));
+  for (const PlanetEntry& planet : planets) {
+    Carry(std::string(planet.key), std::string(planet.key) + "_pos");
+  }
   Click("button_3d");
   EXPECT_NE(world.GetScene().Find("PlanetResult"), nullptr);
   EXPECT_EQ(world.GetScene().Find("PlanetTouch"), nullptr);

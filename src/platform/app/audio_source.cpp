@@ -14,10 +14,11 @@
 namespace solar {
 namespace {
 
-// Clips are assets: decoded once per store and path, kept for the program's life.
+// Clips are assets: decoded once per store folder and path, kept for the program's life. (By
+// folder, not by store object: a later store may sit at a dead one's address.)
 const AudioClip* LoadClip(ResourceStore& store, const std::string& path) {
-  static std::map<std::pair<const ResourceStore*, std::string>, std::unique_ptr<AudioClip>> clips;
-  auto [found, inserted] = clips.try_emplace({&store, path});
+  static std::map<std::pair<std::string, std::string>, std::unique_ptr<AudioClip>> clips;
+  auto [found, inserted] = clips.try_emplace({store.Root().string(), path});
   if (inserted) {
     const std::vector<uint8_t>* bytes = store.Bytes(path);
     std::optional<AudioClip> clip =

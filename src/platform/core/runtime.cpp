@@ -39,6 +39,7 @@ void Runtime::Frame(float deltaSeconds) {
     pendingSceneLoad_ = nullptr;
     scene_->Clear();
     build(*scene_);
+    if (sceneLoaded) sceneLoaded();
   }
   Compact(updaters_, &Behaviour::overridesUpdate_);
   Compact(lateUpdaters_, &Behaviour::overridesLateUpdate_);

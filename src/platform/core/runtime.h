@@ -57,6 +57,8 @@ class Runtime {
   std::function<void()> readInput;
   std::function<void()> render;
   std::function<void()> endFrame;
+  // Called once a requested scene load has built the new scene.
+  std::function<void()> sceneLoaded;
 
  private:
   friend class SceneObject;

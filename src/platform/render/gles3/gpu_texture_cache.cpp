@@ -164,12 +164,19 @@ const Texture& GpuTextureCache::MemberFor(const Texture& texture, int texels) {
     if (smaller == nullptr || smaller->Width() < texels) break;
     member = smaller;
   }
+  // A member still on its way (fetched when first wanted) draws as the family's smallest,
+  // which the first download holds, until it has come.
+  if (!member->Arrived()) {
+    for (int step = 0; step < 8 && member->Coarser() != nullptr; ++step) member = member->Coarser();
+  }
   return *member;
 }
 
 unsigned GpuTextureCache::Get(const Texture& texture, bool srgb, int texels) {
   if (texture.IsRenderTarget()) return TargetFor(static_cast<const RenderTexture&>(texture)).colour;
   const Texture& wanted = MemberFor(texture, texels);
+  // Nothing of the family has come yet: the surface draws in its colour meanwhile.
+  if (!wanted.Arrived()) return 0;
   const auto key = std::make_pair(&texture, srgb);
   if (!synchronous_ && uploadsThisFrame_ >= kFirstUploadsPerFrame && !textures_.contains(key)) {
     // Drawn in its material's colour for a frame or two: a frame that meets many pictures at

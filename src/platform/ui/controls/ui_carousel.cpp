@@ -6,6 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 
 namespace solar {
@@ -96,6 +97,10 @@ void UiCarousel::OnScroll(const UiPointerEvent& event) {
 }
 
 void UiCarousel::LateUpdate() {
+  if (arrowKeys && !dragging_) {
+    if (Input::GetKeyDown("left")) Previous();
+    if (Input::GetKeyDown("right")) Next();
+  }
   // The viewport may have changed (a turned phone): keep the resting place reachable.
   targetIndex_ = std::clamp(targetIndex_, 0, LastIndex());
   if (!dragging_) {

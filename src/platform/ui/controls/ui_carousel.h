@@ -28,6 +28,8 @@ class UiCarousel : public UiPointerHandler {
   // How quickly the strip glides to its resting place: the share of the way left after one
   // second is exp(-snapRate).
   float snapRate = 12.0f;
+  // The Left and Right arrow keys step it too (a desktop with a keyboard).
+  bool arrowKeys = true;
   // Asked with the pointer's press position when a drag begins; false leaves that press to
   // someone else (a planet under the pointer that the press picks up).
   std::function<bool(Vec2 pressPosition)> acceptsDrag;

@@ -89,6 +89,10 @@ TEST_F(CarouselTest, ArrowsAndTheWheelStepOneItemAndTheArrowsTireAtTheEnds) {
                  std::to_string(world.Frame() + 2) + " wheel 1\n");
   world.Step(3);
   EXPECT_EQ(carousel.CurrentIndex(), 1) << "the wheel forward goes back";
+  world.SetInput(std::to_string(world.Frame() + 1) + " key right down\n" +
+                 std::to_string(world.Frame() + 2) + " key right up\n");
+  world.Step(3);
+  EXPECT_EQ(carousel.CurrentIndex(), 2) << "the Right arrow steps on";
   for (int i = 0; i < 10; ++i) carousel.nextButton->Click();
   world.Step(1);
   EXPECT_EQ(carousel.CurrentIndex(), 4);
