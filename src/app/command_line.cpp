@@ -1,9 +1,10 @@
 #include "app/command_line.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
+
+#include "platform/core/char_conv.h"
 
 namespace solar {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 template <class T>
 std::optional<T> ParseNumber(const std::string& text) {
   T value{};
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, error] = FromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }

@@ -1,7 +1,6 @@
 #include "app/headless_host.h"
 
 #include <chrono>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <variant>
@@ -18,26 +17,6 @@
 #include "platform/ui/ui_text_finder.h"
 
 namespace solar {
-namespace {
-
-// Loading and the first uploads happen in the first second; "longest" is about what follows.
-constexpr double kSettleMilliseconds = 1000.0;
-
-void PrintStats(const FrameTimes& times, const RenderStats& last) {
-  char line[320];
-  std::snprintf(line, sizeof line,
-                "stats: frames %zu, frame time median %.2f ms, 95th percentile %.2f ms, "
-                "draw calls %llu, triangles %llu per frame, longest %.2f ms, "
-                "peak memory %.0f MB\n",
-                times.Count(), times.Median(), times.Percentile(95.0),
-                static_cast<unsigned long long>(last.drawCalls),
-                static_cast<unsigned long long>(last.triangles),
-                times.LongestAfter(kSettleMilliseconds), ProcessMemory::PeakMegabytes());
-  std::cout << line;
-}
-
-}  // namespace
-
 int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   // The whole input file is checked before the first frame.
   std::optional<ScriptedInputSource> input;
@@ -67,20 +46,30 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   backend.SetScreenFramebuffer(context->Framebuffer());
   backend.SetFullDetail(options.fullDetail);
   Runtime& runtime = session.GetRuntime();
-  runtime.render = [&backend, &runtime] { backend.RenderFrame(runtime.GetScene()); };
+  double renderMs = 0.0;
+  runtime.render = [&backend, &runtime, &renderMs] {
+    const auto start = std::chrono::steady_clock::now();
+    backend.RenderFrame(runtime.GetScene());
+    renderMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
 
   Input::Reset();
   ScriptedInputSource source = input ? std::move(*input) : ScriptedInputSource();
   source.SetTextLocator(UiTextFinder::CentreOf);
   ScriptedInputSource::Install(std::move(source), runtime);
   if (!session.BuildScene()) return 2;
-  FrameTimes times;
+  FrameTimes times, updateTimes, renderTimes;
   for (int frame = 0; frame < options.frames && !runtime.QuitRequested(); ++frame) {
     // The frame written to a file has every picture in place, whatever the speed of the
     // machine, so that the same run gives the same picture.
     if (options.screenshot && frame + 1 == options.frames) backend.SetTexturesSynchronous(true);
     const auto start = std::chrono::steady_clock::now();
+    renderMs = 0.0;
     runtime.Frame(options.dt);
+    const std::chrono::duration<double, std::milli> cpu = std::chrono::steady_clock::now() - start;
+    updateTimes.Add(cpu.count() - renderMs);
+    renderTimes.Add(renderMs);
     // Count the GPU's share too: a frame is done when its pixels are, resolved as a window's
     // would be on the screen.
     context->Resolve();
@@ -94,7 +83,8 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
     std::cerr << "solar: cannot write the screenshot " << *options.screenshot << '\n';
     return 1;
   }
-  if (options.stats) PrintStats(times, backend.LastFrameStats());
+  if (options.stats)
+    std::cout << HostSession::StatsLine(times, backend.LastFrameStats(), updateTimes, renderTimes);
   return session.Finish();
 }
 

@@ -2,16 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
+#include <sstream>
 
 #include "app/state_report.h"
 #include "platform/app/audio_device.h"
 #include "platform/app/file_preferences_backend.h"
 #include "platform/app/file_system.h"
 #include "platform/app/preferences.h"
+#include "platform/app/process_memory.h"
 #include "platform/app/scene_registry.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web_preferences_backend.h"
+#endif
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_backend.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_text_finder.h"
 #include "scenes/overview_camera.h"
@@ -20,6 +28,9 @@
 
 namespace solar {
 namespace {
+
+// Loading and the first uploads happen in the first second; "longest" is about what follows.
+constexpr double kSettleMilliseconds = 1000.0;
 
 SolarSystemHandler* FindSystemRoot(Scene& scene) {
   for (SceneObject* root : scene.Roots()) {
@@ -61,6 +72,10 @@ HostSession::~HostSession() {
 }
 
 void HostSession::OpenPreferences() {
+#ifdef __EMSCRIPTEN__
+  // In a browser, the page's local storage.
+  Preferences::Open(std::make_unique<WebPreferencesBackend>(), &runtime_->GetDiagnostics());
+#else
   std::optional<std::string> path =
       options_->prefs ? options_->prefs : FilePreferencesBackend::DefaultPath();
   if (!path) {
@@ -71,6 +86,7 @@ void HostSession::OpenPreferences() {
     return;
   }
   Preferences::Open(std::make_unique<FilePreferencesBackend>(*path), &runtime_->GetDiagnostics());
+#endif
 }
 
 bool HostSession::BuildScene() {
@@ -91,10 +107,12 @@ void HostSession::AttachToScene() {
   if (!options_->view.empty() && system != nullptr) {
     OverviewCamera::Install(runtime_->GetScene(), system->GetSceneObject(), options_->view);
   }
-  if (options_->printMessages && system != nullptr && system->TextObject) {
-    system->TextObject->textChanged.push_back([](const std::string& text) {
+  if (system != nullptr && system->TextObject) {
+    system->TextObject->textChanged.push_back([this](const std::string& text) {
+      const std::string line = "frame " + std::to_string(Time::FrameCount()) + ": " + text;
       // Flushed, so that whoever watches a running window sees each message as it comes.
-      std::cout << "frame " << Time::FrameCount() << ": " << text << std::endl;
+      if (options_->printMessages) std::cout << line << std::endl;
+      if (onMessage) onMessage(line);
     });
   }
 }
@@ -122,7 +140,7 @@ int HostSession::Finish() {
   if (options_->printState && system != nullptr) {
     StateReport::Print(*system, std::cout, FindShip(runtime_->GetScene()));
   }
-  if (options_->printScreen) PrintScreenPoint(*options_->printScreen);
+  if (options_->printScreen) std::cout << ScreenPointText(*options_->printScreen) << '\n';
   if (options_->printUi) PrintUi();
   Preferences::Save();
   std::cout.flush();
@@ -140,18 +158,50 @@ void HostSession::PrintUi() {
   }
 }
 
-void HostSession::PrintScreenPoint(const std::string& name) {
+std::string HostSession::StateText() {
+  SolarSystemHandler* system = FindSystemRoot(runtime_->GetScene());
+  if (system == nullptr) return {};
+  std::ostringstream text;
+  StateReport::Print(*system, text, FindShip(runtime_->GetScene()));
+  return text.str();
+}
+
+std::string HostSession::StatsLine(const FrameTimes& frames, const RenderStats& last,
+                                   const FrameTimes& update, const FrameTimes& render) {
+  char line[400];
+  std::snprintf(line, sizeof line,
+                "stats: frames %zu, frame time median %.2f ms, 95th percentile %.2f ms, "
+                "draw calls %llu, triangles %llu per frame, longest %.2f ms, "
+                "peak memory %.0f MB, update median %.2f ms, render submit median %.2f ms\n",
+                frames.Count(), frames.Median(), frames.Percentile(95.0),
+                static_cast<unsigned long long>(last.drawCalls),
+                static_cast<unsigned long long>(last.triangles),
+                frames.LongestAfter(kSettleMilliseconds), ProcessMemory::PeakMegabytes(),
+                update.Median(), render.Median());
+  return line;
+}
+
+// "screen NAME X Y": an interface element's centre, or where an object's centre shows through
+// the main camera; "screen NAME none" when it is not there or behind the camera.
+std::string HostSession::ScreenPointText(const std::string& name) {
   Scene& scene = runtime_->GetScene();
   const SceneObject* target = scene.Find(name);
   const Camera* camera = Camera::Main(scene);
-  const Vec3 screen = target != nullptr && camera != nullptr
-                          ? camera->WorldToScreenPoint(target->GetTransform().Position())
-                          : Vec3{0.0f, 0.0f, -1.0f};
-  if (screen.z <= 0.0f) {
-    std::cout << "screen " << name << " none\n";
-    return;
+  Vec3 screen{0.0f, 0.0f, -1.0f};
+  if (const UiRect* rect = target != nullptr ? target->GetComponent<UiRect>() : nullptr) {
+    const Vec2 centre = rect->ScreenRectangle().Center();
+    screen = {centre.x, centre.y, 1.0f};
+  } else if (target != nullptr && camera != nullptr) {
+    screen = camera->WorldToScreenPoint(target->GetTransform().Position());
   }
-  std::cout << "screen " << name << ' ' << screen.x << ' ' << screen.y << '\n';
+  std::ostringstream text;
+  text << "screen " << name << ' ';
+  if (screen.z <= 0.0f) {
+    text << "none";
+  } else {
+    text << screen.x << ' ' << screen.y;
+  }
+  return text.str();
 }
 
 }  // namespace solar

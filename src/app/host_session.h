@@ -1,13 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/command_line.h"
+#include "app/frame_times.h"
 #include "platform/core/runtime.h"
 #include "platform/resources/resource_store.h"
 
 namespace solar {
+
+struct RenderStats;
 
 // What the window and headless hosts share around their frame loops: the resource store, the
 // runtime with its diagnostics printed to stderr, the scene with its progress messages, and
@@ -22,13 +26,25 @@ class HostSession {
   bool BuildScene();
   // Writes the dump and the state as asked; returns the exit code.
   int Finish();
+  // What --print-state prints, as text; empty when the scene has no system.
+  std::string StateText();
+  // What --print-screen NAME prints, without the line end.
+  std::string ScreenPointText(const std::string& name);
+
+  // Called with each progress message of the system as it is shown (besides --print-messages).
+  std::function<void(const std::string& line)> onMessage;
+
+  // The line --stats prints: frame times, the last frame's drawing, the longest frame after the
+  // first second, the peak memory, then the CPU time of the
+  // frame's own work without waiting for the GPU, milliseconds: the update (input, behaviours,
+  // tasks) and the drawing handed to the GPU (the draw list and the GL calls).
+  static std::string StatsLine(const FrameTimes& frames, const RenderStats& last,
+                               const FrameTimes& update, const FrameTimes& render);
 
   ResourceStore& Resources() { return resources_; }
   Runtime& GetRuntime() { return *runtime_; }
 
  private:
-  // "screen NAME X Y", or "screen NAME none" when it is not there or behind the main camera.
-  void PrintScreenPoint(const std::string& name);
   // What the options add to a scene once it is built: the viewing camera, printed messages.
   void AttachToScene();
   // The --prefs file, else the one in the user's configuration folder.

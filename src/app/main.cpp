@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "app/command_line.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_host.h"
+#else
 #include "app/headless_host.h"
 #include "app/window_host.h"
+#endif
 #include "data_checker/data_checker.h"
 #include "platform/app/platform_kind.h"
 #include "platform/core/random.h"
@@ -14,12 +18,18 @@
 
 namespace {
 
-// The resource store built beside the program, unless the command line names another.
+// The resource store built beside the program, unless the command line names another; in the
+// browser, the folder the page loads it into.
 std::string DefaultResourcesDir(const char* argv0) {
+#ifdef __EMSCRIPTEN__
+  (void)argv0;
+  return "/resources";
+#else
   std::error_code error;
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) program = std::filesystem::absolute(argv0, error);
   return (program.parent_path() / "resources").string();
+#endif
 }
 
 }  // namespace
@@ -66,6 +76,10 @@ int main(int argc, char** argv) {
   PlatformKind::SetPhone(options.phone);
 
   SceneCatalog::RegisterAll();
+#ifdef __EMSCRIPTEN__
+  return WebHost::Run(options, resourcesDir);
+#else
   return options.headless ? HeadlessHost::Run(options, resourcesDir)
                           : WindowHost::Run(options, resourcesDir);
+#endif
 }

@@ -51,10 +51,13 @@ const Asset* FindFirst(const ObjectHandler::Catalogue<Asset>& table,
 }
 
 // A picture whose pixels turn out damaged gives way to the next name, as a missing one does.
+// Of a family, the member checked is the smallest: the renderer draws it first, and cheaply
+// (checking the largest would decode every body's largest pictures while the system loads);
+// a larger member that turns out damaged leaves the smaller one drawn.
 const Texture* FirstDrawable(const ObjectHandler::Catalogue<Texture>& table,
                              std::initializer_list<std::string> keys) {
   for (const std::string& key : keys) {
-    if (auto found = table.find(key); found != table.end() && found->second->Decodes())
+    if (auto found = table.find(key); found != table.end() && found->second->Smallest().Decodes())
       return found->second;
   }
   return nullptr;

@@ -1,7 +1,8 @@
 #include "foundation/value_text.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/core/char_conv.h"
 
 namespace solar {
 namespace {
@@ -29,8 +30,7 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::string FormatFloat(float value) {
   char buffer[32];
-  auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+  auto [end, error] = ToCharsGeneral(buffer, buffer + sizeof buffer, value, 7);
   if (error != std::errc()) return {};
   return std::string(buffer, end);
 }
@@ -39,7 +39,7 @@ std::optional<float> ParseFloat(std::string_view text) {
   text = WithoutPlus(TrimBlanks(text));
   if (text.empty() || text.front() == '+') return std::nullopt;
   float value = 0.0f;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, error] = FromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if (!std::isfinite(value)) return std::nullopt;
   return value;
@@ -49,7 +49,7 @@ std::optional<int32_t> ParseInt(std::string_view text) {
   text = WithoutPlus(TrimBlanks(text));
   if (text.empty() || text.front() == '+') return std::nullopt;
   int32_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, error] = FromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }

@@ -56,9 +56,16 @@ std::vector<BodyLabels::Placed> BodyLabels::Arrange(std::vector<Candidate> candi
     if (c.pixelRadius > kLargestLabelledRadius || !clearOfPlanet(c)) continue;
     // One character to spare, so that the text never wraps.
     const float width = charWidth * static_cast<float>(c.name.size() + 1);
-    const float y = c.at.y - 0.5f * textHeight;
+    const float middle = c.at.y - 0.5f * textHeight;
     const float offset = std::max(c.pixelRadius, 1.0f) + gap;
-    for (const float x : {c.at.x + offset, c.at.x - offset - width}) {
+    const float centred = c.at.x - 0.5f * width;
+    const Vec2 corners[] = {{c.at.x + offset, middle},
+                            {c.at.x - offset - width, middle},
+                            {centred, c.at.y + offset},
+                            {centred, c.at.y - offset - textHeight}};
+    for (const Vec2 corner : corners) {
+      const float x = corner.x;
+      const float y = corner.y;
       const ScreenRect rect{x, y, width, textHeight};
       if (x < 0.0f || y < 0.0f || x + width > screen.x || y + textHeight > screen.y) continue;
       const ScreenRect padded{x - gap, y, width + 2.0f * gap, textHeight};

@@ -53,8 +53,8 @@ class BodyLabels final : public Behaviour {
     std::string name;
     ScreenRect rect;
   };
-  // The labels to show, larger bodies first: right of the body, or left of it when that side
-  // is taken; none when neither side is free, off the screen, or for a moon too close to its
+  // The labels to show, larger bodies first: right of the body, or else left of it, above it
+  // or below it; none when no side is free, off the screen, or for a moon too close to its
   // planet, or where it would cover a blocked rectangle (the controls). textHeight and
   // charWidth are in pixels.
   static std::vector<Placed> Arrange(std::vector<Candidate> candidates, float textHeight,

@@ -33,7 +33,7 @@ void CarouselGlobes::LateUpdate() {
 void CarouselGlobes::Place(const Entry& entry, const Camera& camera, const ScreenRect& window) {
   SceneObject& holder = *entry.holder.Get();
   const UiRect& item = *entry.item.Get();
-  if (!item.GetSceneObject().ActiveInHierarchy() || !window.width) {
+  if (!item.GetSceneObject().ActiveInHierarchy() || window.width == 0.0f) {
     holder.SetActive(false);
     return;
   }

@@ -1,5 +1,6 @@
 #include "scenes/explorer_ship.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -40,9 +41,9 @@ constexpr float kFarClip = 500000.0f;
 // The time slider's top runs a year in 10 seconds: its factor is s² × gain + 1.
 constexpr float kYearSeconds = 365.25636f * 86400.0f;
 constexpr float kTimeSliderGain = kYearSeconds / 10.0f - 1.0f;
-// Time slider at the start: about 8.8 hours a second, so the planets turn and the Moon moves
-// while the orbits of the outer planets stand nearly still.
-constexpr float kStartTimeSlider = 0.1f;
+// Time at the start: an hour a second, so the planets visibly turn and the Moon creeps along
+// while the orbits stand nearly still.
+constexpr float kStartTimeFactor = 3600.0f;
 // Where the ship waits for its first target: above the orbital plane and off the system's
 // centre, so that it looks down on the target rather than sitting inside a body at the centre.
 constexpr Vec3 kShipStart{0.0f, 30.0f, -100.0f};
@@ -226,7 +227,7 @@ ShipInterface& ExplorerShip::Build(Scene& scene, SceneObject& systemRoot) {
       AddCaption(scene, timePanel->GetSceneObject(), "Date", "", UiText::Alignment::Center, m);
   date.color = kFigure;
   ship.MaxAnimationSpeed = kTimeSliderGain;
-  time.SetValueWithoutNotify(kStartTimeSlider);
+  time.SetValueWithoutNotify(std::sqrt((kStartTimeFactor - 1.0f) / kTimeSliderGain));
   speed.onValueChanged.push_back([&ship](float) { ship.UIChangeSpeed(); });
   time.onValueChanged.push_back([&ship](float) { ship.UIChangeAnimationSpeed(); });
 

@@ -41,7 +41,7 @@ foreach(expected "frame 1: Loading system data..." "frame 3: Generate objects...
                  "Refresh system...\n" "Refresh system... 43 / 0" "Wellcome passengers!"
                  "body Sun parent=SolarSystem" "body Moon parent=Earth" "body Saturn Rings parent=Saturn"
                  "body Main Belt parent=Sun" "body Charon parent=Pluto"
-                 "ship target=Earth " "system mode=Smart time=31559.14 bodies=43 frame=30")
+                 "ship target=Earth " "system mode=Smart time=3600 bodies=43 frame=30")
   expect_contains("${out}" "${expected}" "headless run")
 endforeach()
 
@@ -73,7 +73,7 @@ run_solar(long code --headless --scene Solar/Scenes/Main --frames 300 --print-st
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "a 300-frame run failed (${code}):\n${long}")
 endif()
-expect_contains("${long}" "system mode=Smart time=31559.14 bodies=43 frame=300" "300-frame run")
+expect_contains("${long}" "system mode=Smart time=3600 bodies=43 frame=300" "300-frame run")
 if(long MATCHES "nan|inf")
   message(FATAL_ERROR "a position or size is not a number after 300 frames:\n${long}")
 endif()

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "foundation/object_handler.h"
 #include "platform/app/platform_kind.h"
+#include "platform/app/png_file.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_body.h"
 #include "platform/physics/sphere_collider.h"
@@ -19,6 +22,7 @@
 #include "platform/resources/resource_store.h"
 #include "platform/resources/texture.h"
 #include "support/store_fixture.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace solar {
@@ -302,6 +306,36 @@ TEST_F(CatalogueTest, APictureWhosePixelsAreDamagedGivesWayToTheNextName) {
   EXPECT_EQ(NameOf(ObjectHandler::GetTextureByName("Rock", Level::HI)), "Rock");
   EXPECT_EQ(NameOf(ObjectHandler::GetTextureByName("Ice", Level::LO)), "Default-Lo");
   EXPECT_EQ(NameOf(ObjectHandler::GetTextureByName("Ice", Level::HI)), "(none)");
+}
+
+// A plain picture of the size, written into the store; damaged, its pixels do not decode.
+void WritePicture(const std::filesystem::path& store, const std::string& name, int width,
+                  int height, bool damaged = false) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.rgba.assign(static_cast<size_t>(width) * height * 4, 200);
+  const std::filesystem::path file = store / "Texture" / (name + ".png");
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(PngFile::Write(file.string(), image));
+  if (!damaged) return;
+  std::string png = testing::ReadFile(file);
+  // The header and the end stay whole; the compressed pixels lose their stream header.
+  png[42] = '\x9d';
+  std::ofstream(file, std::ios::binary) << png;
+}
+
+// Of a family, the member the renderer draws first is the one checked: a damaged large member
+// keeps its name (its small member is drawn); a damaged small member gives way to the next.
+TEST_F(CatalogueTest, OfAFamilyTheSmallestMemberIsCheckedForDamage) {
+  const std::filesystem::path root = world.Dir().Path();
+  WritePicture(root, "Rock-Hi", 4, 2, true);
+  WritePicture(root, "Rock-Lo", 2, 1);
+  WritePicture(root, "Ice-Hi", 4, 2);
+  WritePicture(root, "Ice-Lo", 2, 1, true);
+  WritePicture(root, "Ice", 1, 1);
+  EXPECT_EQ(NameOf(ObjectHandler::GetTextureByName("Rock", Level::HI)), "Rock-Hi");
+  EXPECT_EQ(NameOf(ObjectHandler::GetTextureByName("Ice", Level::HI)), "Ice");
 }
 
 TEST_F(CatalogueTest, TheSharedFallbackNamesCanBeChanged) {

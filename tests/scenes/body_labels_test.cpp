@@ -31,7 +31,7 @@ struct ArrangeRow {
   const char* name;
   std::vector<Candidate> candidates;
   std::vector<ScreenRect> blocked;
-  // Names shown, each with "<" when it stands left of its body.
+  // Names shown: right of the body as they stand, "<" left of it, "^" above, "_" below.
   std::vector<std::string> shown;
 };
 
@@ -44,7 +44,13 @@ TEST_P(ArrangeTest, ShowsTheNamesThatFit) {
   for (const auto& p : placed) {
     const auto body = std::find_if(GetParam().candidates.begin(), GetParam().candidates.end(),
                                    [&](const Candidate& c) { return c.name == p.name; });
-    shown.push_back(p.rect.x < body->at.x ? "<" + p.name : p.name);
+    if (p.rect.x > body->at.x) {
+      shown.push_back(p.name);
+    } else if (p.rect.x + p.rect.width < body->at.x) {
+      shown.push_back("<" + p.name);
+    } else {
+      shown.push_back((p.rect.y > body->at.y ? "^" : "_") + p.name);
+    }
     EXPECT_FLOAT_EQ(p.rect.height, kText);
     EXPECT_GE(p.rect.width, kChar * static_cast<float>(p.name.size()));
   }
@@ -88,6 +94,15 @@ const ArrangeRow kArrangeRows[] = {
      {Body("Io", {400, 300}, 1), Body("Jupiter", {300, 300}, 70), Body("Saturn", {415, 300}, 58)},
      {},
      {"Jupiter", "Saturn"}},
+    // Both sides taken by the controls: above the body, or else below it.
+    {"sides_taken",
+     {Body("Vesta", {400, 300}, 1)},
+     {{300, 295, 98, 10}, {402, 295, 100, 10}},
+     {"^Vesta"}},
+    {"sides_and_top_taken",
+     {Body("Vesta", {400, 300}, 1)},
+     {{300, 295, 98, 10}, {402, 295, 100, 10}, {350, 306, 100, 30}},
+     {"_Vesta"}},
     // A big disc needs no name.
     {"big_disc",
      {Body("Sun", {400, 300}, 700, 60.0f), Body("Earth", {100, 100}, 6)},

@@ -27,17 +27,15 @@
 namespace solar {
 namespace {
 
-constexpr float kYearSeconds = 365.25636f * 86400.0f;
-
 constexpr const char* kSystem =
     "Name=Sun\nCategory=Star\nRadius=5\nCREATE\n"
-    "Name=Earth\nCategory=Planet\nRadius=1\nParent=Sun\nDistant=100\nPeriod=125.7\n"
-    "AxialTilt=0,0,23\nRotation=125.7\nCREATE\n"
-    "Name=Moon\nCategory=Moon\nRadius=0.3\nParent=Earth\nDistant=10\nPeriod=12.57\nCREATE\n"
+    "Name=Earth\nCategory=Planet\nRadius=1\nParent=Sun\nDistant=100\nPeriod=14.34\n"
+    "AxialTilt=0,0,23\nRotation=14.34\nCREATE\n"
+    "Name=Moon\nCategory=Moon\nRadius=0.3\nParent=Earth\nDistant=10\nPeriod=1.434\nCREATE\n"
     "END\n";
 
-// The explorer's ship on a small moving system: a Sun, an Earth that goes round it in 16
-// seconds at the time slider's starting factor, and a Moon.
+// The explorer's ship on a small moving system: a Sun, an Earth that goes round it in 6
+// minutes at the time slider's starting factor, and a Moon.
 class ExplorerShipTest : public ::testing::Test {
  protected:
   void Build() {
@@ -79,7 +77,7 @@ TEST_F(ExplorerShipTest, StartsAtEarthAndKeepsItCentredAsItOrbits) {
       Camera::Main(world.GetScene())->WorldToScreenPoint(earth.GetTransform().Position());
   EXPECT_NEAR(onScreen.x, 640.0f, 0.5f);
   EXPECT_NEAR(onScreen.y, 360.0f, 0.5f);
-  EXPECT_NEAR(system->TimeCustomMultiplier, 0.01f * kYearSeconds / 10.0f + 0.99f, 0.01f);
+  EXPECT_NEAR(system->TimeCustomMultiplier, 3600.0f, 0.01f) << "an hour a second";
 }
 
 TEST_F(ExplorerShipTest, TheButtonsSwitchFreeFlightAndViewTheLastSelectedBody) {
@@ -112,7 +110,7 @@ TEST_F(ExplorerShipTest, TheStateReportNamesTheShipBeforeTheSystem) {
   StateReport::Print(*system, out, ship);
   const std::string text = out.str();
   const size_t shipLine = text.find("ship target=Earth pos=");
-  const size_t systemLine = text.find("system mode=Realistic time=31559.14 bodies=3 frame=40");
+  const size_t systemLine = text.find("system mode=Realistic time=3600 bodies=3 frame=40");
   ASSERT_NE(shipLine, std::string::npos) << text;
   ASSERT_NE(systemLine, std::string::npos) << text;
   EXPECT_LT(shipLine, systemLine);
@@ -148,11 +146,11 @@ TEST_F(ExplorerShipTest, TheFiguresFollowTheSlidersAndTheFlightMode) {
                              ->GetSceneObject()
                              .GetComponent<UiText>();
   const UiText& mode = *Find("FreeFlightButton").GetComponentInChildren<UiText>();
-  // The start: 0.1² × (a year per 10 s) + 1.
-  EXPECT_EQ(time.Text(), "\u00d731559");
+  // The start: an hour a second.
+  EXPECT_EQ(time.Text(), "\u00d73600");
   const UiText& date = *Find("Date").GetComponent<UiText>();
   EXPECT_EQ(date.Text().substr(0, 11), "2027-01-01 ");
-  EXPECT_NE(date.Text(), "2027-01-01 00:00 UTC") << "40 frames at 8.8 hours a second";
+  EXPECT_NE(date.Text(), "2027-01-01 00:00 UTC") << "40 frames at an hour a second";
   EXPECT_EQ(speed.Text(), "off");
   EXPECT_EQ(mode.Text(), "Free flight: off");
   // A press at the very ends of the sliders: time to the left, speed to the right; then the

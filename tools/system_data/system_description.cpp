@@ -22,6 +22,9 @@ constexpr double kGoldenAngle = 137.50776405;
 // The cloud layer drifts westwards over the ground: it turns once in this many days.
 constexpr double kCloudSiderealDays = 1.2;
 constexpr SkyVector kEclipticNorth{0.0, 0.0, 1.0};
+// Obliquity of the ecliptic at J2000, degrees, as the poles table's notes give it; the star
+// background turns the catalogue's stars by the same angle.
+constexpr double kObliquity = 23.439281;
 
 // Columns each table must have.
 const std::vector<std::string> kBodyColumns = {"name",
@@ -172,7 +175,7 @@ class Writer {
       body.orbit = EclipticOrbit::Lunar(inclination, EpochCenturiesSinceJ2000());
     } else if (body.kind == "moon" && parent != nullptr) {
       // Moons' inclinations are to their planet's equator, in the sense of its spin.
-      body.orbit = EclipticOrbit::Inclined(SpinAxis(*parent), inclination, phase);
+      body.orbit = EclipticOrbit::Inclined(parent->spin, inclination, phase);
     } else if (parent != nullptr) {
       body.orbit = EclipticOrbit::Inclined(kEclipticNorth, inclination, phase);
     }
@@ -184,17 +187,16 @@ class Writer {
     body.north = body.spin.z < 0.0 ? -body.spin : body.spin;
     body.rotationDays =
         std::abs(body.rotationDays) * (body.spin.Dot(body.north) < 0.0 ? -1.0 : 1.0);
+    if (parent != nullptr && !body.facesParent) CheckTilt(body);
     all_.push_back(body);
   }
-
-  static SkyVector SpinAxis(const Body& body) { return body.spin; }
 
   // The direction about which the body turns counter-clockwise.
   SkyVector SpinOf(const Body& body) const {
     const double listedTilt = Cell(body.row, "axial_tilt_deg");
     if (const TsvTable::Row* pole = poles_.Find(body.name)) {
       const SkyVector axis = SkyVector::FromEquatorial(Cell(*pole, "pole_ra_deg"),
-                                                       Cell(*pole, "pole_dec_deg"), Obliquity());
+                                                       Cell(*pole, "pole_dec_deg"), kObliquity);
       if (body.orbit.normal.Length() == 0.0) return body.rotationDays < 0.0 ? -axis : axis;
       // The tables name poles in two conventions; the listed tilt, taken to the pole about
       // which the body turns counter-clockwise, tells which end that is.
@@ -208,13 +210,9 @@ class Writer {
     return body.rotationDays < 0.0 && listedTilt < 90.0 ? -spin : spin;
   }
 
-  double Obliquity() const {
-    // The poles table's obliquity; the star background uses the same value.
-    return 23.439281;
-  }
-
+  // Notes a pole that disagrees with the listed tilt (sources of poles and tilts differ).
   void CheckTilt(const Body& body) {
-    const double tilt = AngleBetween(body.orbit.normal, SpinAxis(body));
+    const double tilt = AngleBetween(body.orbit.normal, body.spin);
     const double listed = Cell(body.row, "axial_tilt_deg");
     if (std::abs(tilt - listed) > 0.5) {
       notes_.push_back(body.name + ": the pole gives a tilt of " + Number(tilt, 4) +

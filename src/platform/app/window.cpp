@@ -30,7 +30,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+#ifdef GLFW_SCALE_TO_MONITOR
   glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+#endif
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
   glfwWindowHint(GLFW_SAMPLES, samples > 1 ? samples : 0);
   GLFWwindow* window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
@@ -45,7 +47,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     return nullptr;
   }
   glfwMakeContextCurrent(window);
+#ifndef __EMSCRIPTEN__
+  // In a browser the page's animation frames set the pace.
   glfwSwapInterval(1);
+#endif
   glfwSetKeyCallback(window, OnKey);
   std::unique_ptr<Window> result(new Window());
   result->window_ = window;

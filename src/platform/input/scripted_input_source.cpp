@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "platform/core/char_conv.h"
 #include "platform/core/diagnostics.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -42,7 +42,7 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
 
 template <class T>
 bool ParseNumber(std::string_view text, T& value) {
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, error] = FromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return false;
   if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);
   return true;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/core/scene.h"
@@ -105,36 +107,49 @@ struct RingBound {
     high = std::max(high, double(p.y) + reach);
   }
 
-  // Whether the ray from origin along direction (parent units, any length) meets the ring.
-  bool Meets(Vec3 origin, Vec3 direction) const {
+  // Where the ray from origin along direction (parent units; t counts directions) may first
+  // be inside the ring, no later than it really is; nothing when it never is.
+  std::optional<double> Entry(Vec3 origin, Vec3 direction) const {
     // The stretch of the ray inside the slab between the heights.
     double enter = 0.0;
     double leave = std::numeric_limits<double>::max();
     if (std::fabs(direction.y) < 1e-20) {
-      if (origin.y < low || origin.y > high) return false;
+      if (origin.y < low || origin.y > high) return std::nullopt;
     } else {
       double t0 = (low - origin.y) / direction.y;
       double t1 = (high - origin.y) / direction.y;
       if (t0 > t1) std::swap(t0, t1);
       enter = std::max(enter, t0);
       leave = std::min(leave, t1);
-      if (enter > leave) return false;
+      if (enter > leave) return std::nullopt;
     }
     // Squared distance from the axis along the ray: a t^2 + b t + c, convex in t.
     const double a = double(direction.x) * direction.x + double(direction.z) * direction.z;
     const double b = 2.0 * (double(origin.x) * direction.x + double(origin.z) * direction.z);
     const double c = double(origin.x) * origin.x + double(origin.z) * origin.z;
-    auto at = [&](double t) { return (a * t + b) * t + c; };
+    const double outer = outerRadius * outerRadius;
+    const double inner = innerRadius * innerRadius;
     if (a == 0.0) {
       // Parallel to the axis: the distance never changes.
-      return c <= outerRadius * outerRadius && c >= innerRadius * innerRadius;
+      if (c > outer || c < inner) return std::nullopt;
+      return enter;
     }
+    auto at = [&](double t) { return (a * t + b) * t + c; };
+    const bool endless = leave >= std::numeric_limits<double>::max() / 2;
     const double nearest = std::clamp(-b / (2.0 * a), enter, leave);
-    const double least = at(nearest);
-    const double most = std::max(at(enter), leave >= std::numeric_limits<double>::max() / 2
-                                                ? std::numeric_limits<double>::infinity()
-                                                : at(leave));
-    return least <= outerRadius * outerRadius && most >= innerRadius * innerRadius;
+    const double most =
+        std::max(at(enter), endless ? std::numeric_limits<double>::infinity() : at(leave));
+    if (at(nearest) > outer || most < inner) return std::nullopt;
+    // The first moment the distance from the axis is within the radii, ignoring the slab.
+    double radial = 0.0;
+    if (c > outer) {
+      const double d = b * b - 4.0 * a * (c - outer);
+      radial = d > 0.0 ? (-b - std::sqrt(d)) / (2.0 * a) : 0.0;
+    } else if (c < inner) {
+      const double d = b * b - 4.0 * a * (c - inner);
+      radial = d > 0.0 ? (-b + std::sqrt(d)) / (2.0 * a) : 0.0;
+    }
+    return std::max(enter, radial);
   }
 };
 
@@ -144,6 +159,8 @@ class NearestHit {
   NearestHit(const Scene& scene, const Ray& unitRay, float maxDistance)
       : scene_(&scene), ray_(unitRay), maxDistance_(maxDistance) {}
 
+  // Tests the colliders one by one, except groups under one parent, which wait for
+  // VisitGroups.
   template <class Collider>
   void VisitAll(const std::vector<Collider*>& colliders) {
     size_t i = 0;
@@ -151,12 +168,20 @@ class NearestHit {
       const Transform* parent = colliders[i]->GetTransform().Parent();
       size_t end = i + 1;
       while (end < colliders.size() && colliders[end]->GetTransform().Parent() == parent) ++end;
-      if (parent != nullptr && end - i >= kSmallestGroup && Misses(*parent, colliders, i, end)) {
+      if (parent != nullptr && end - i >= kSmallestGroup) {
+        groups_.push_back(
+            [this, parent, &colliders, i, end] { VisitGroup(*parent, colliders, i, end); });
         i = end;
         continue;
       }
       for (; i < end; ++i) Visit(*colliders[i]);
     }
+  }
+
+  // The groups last: a ray that has already hit a body nearer than a group's ring skips it.
+  void VisitGroups() {
+    for (const auto& group : groups_) group();
+    groups_.clear();
   }
 
   std::optional<RaycastHit> Take() {
@@ -166,24 +191,34 @@ class NearestHit {
 
  private:
   template <class Collider>
-  bool Misses(const Transform& parent, const std::vector<Collider*>& colliders, size_t begin,
+  void VisitGroup(const Transform& parent, const std::vector<Collider*>& colliders, size_t begin,
+                  size_t end) {
+    if (!parent.GetSceneObject().ActiveInHierarchy()) return;
+    if (!MayHit(parent, colliders, begin, end)) return;
+    for (size_t i = begin; i < end; ++i) Visit(*colliders[i]);
+  }
+
+  template <class Collider>
+  bool MayHit(const Transform& parent, const std::vector<Collider*>& colliders, size_t begin,
               size_t end) const {
-    if (!parent.GetSceneObject().ActiveInHierarchy()) return true;
     // A collider stays round in the world whatever the parent's scale; in the parent's space
     // it then reaches further along the parent's shorter axes.
     const Vec3 scale = parent.WorldScale();
     const float shortest = std::min({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     const float longest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    if (!(shortest > 0.0f)) return false;
+    if (!(shortest > 0.0f)) return true;
     const float stretch = longest / shortest;
     RingBound bound;
     for (size_t i = begin; i < end; ++i) {
       const Transform& t = colliders[i]->GetTransform();
       bound.Add(t.LocalPosition(), ReachInParent(*colliders[i]) * stretch);
     }
+    // The map into the parent's space keeps the ray's parameter: t is a world distance.
     const Vec3 origin = parent.InverseTransformPoint(ray_.origin);
     const Vec3 ahead = parent.InverseTransformPoint(ray_.origin + ray_.direction);
-    return !bound.Meets(origin, ahead - origin);
+    const std::optional<double> entry = bound.Entry(origin, ahead - origin);
+    if (!entry || *entry > maxDistance_) return false;
+    return !nearest_ || *entry <= nearest_->distance;
   }
 
   template <class Collider>
@@ -209,6 +244,7 @@ class NearestHit {
   Ray ray_;
   float maxDistance_;
   std::optional<RaycastHit> nearest_;
+  std::vector<std::function<void()>> groups_;
 };
 
 }  // namespace
@@ -219,6 +255,7 @@ std::optional<RaycastHit> Physics::RayCast(const Scene& scene, const Ray& ray, f
   NearestHit search(scene, unit, maxDistance);
   search.VisitAll(scene.All<SphereCollider>());
   search.VisitAll(scene.All<BoxCollider>());
+  search.VisitGroups();
   return search.Take();
 }
 

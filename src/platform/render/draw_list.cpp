@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "platform/core/scene.h"
@@ -32,7 +33,10 @@ uint64_t HashText(uint64_t hash, std::string_view text) {
 
 uint64_t HashFloat(uint64_t hash, float value) {
   // +0 and -0 compare equal, so they must hash alike.
-  return Mix(hash, value == 0.0f ? 0u : std::bit_cast<uint32_t>(value));
+  // (memcpy rather than std::bit_cast, which the browser build's libc++ lacks)
+  uint32_t bits = 0;
+  if (value != 0.0f) std::memcpy(&bits, &value, sizeof bits);
+  return Mix(hash, bits);
 }
 
 }  // namespace
@@ -61,7 +65,7 @@ uint64_t DrawList::DrawHash(const Material& material) {
 }
 
 size_t DrawList::BatchKeyHash::operator()(const BatchKey& key) const {
-  return Mix(key.hash, reinterpret_cast<uintptr_t>(key.mesh));
+  return static_cast<size_t>(Mix(key.hash, reinterpret_cast<uintptr_t>(key.mesh)));
 }
 
 void DrawList::Build(const Scene& scene) {

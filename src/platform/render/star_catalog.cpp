@@ -1,9 +1,10 @@
 #include "platform/render/star_catalog.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
+
+#include "platform/core/char_conv.h"
 
 namespace solar {
 namespace {
@@ -13,7 +14,7 @@ bool ReadFloats(std::string_view line, float* out, int count) {
   const char* end = line.data() + line.size();
   for (int i = 0; i < count; ++i) {
     while (at < end && (*at == ' ' || *at == '\t')) ++at;
-    auto [next, error] = std::from_chars(at, end, out[i]);
+    auto [next, error] = FromChars(at, end, out[i]);
     if (error != std::errc() || !std::isfinite(out[i])) return false;
     at = next;
   }

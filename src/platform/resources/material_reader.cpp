@@ -1,9 +1,10 @@
 #include "platform/resources/material_reader.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "platform/core/char_conv.h"
 
 namespace solar {
 namespace {
@@ -30,7 +31,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 std::optional<float> ParseFloat(std::string_view word) {
   float value = 0.0f;
   const char* end = word.data() + word.size();
-  auto [stop, error] = std::from_chars(word.data(), end, value);
+  auto [stop, error] = FromChars(word.data(), end, value);
   if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }

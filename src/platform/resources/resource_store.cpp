@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/diagnostics.h"
+#include "platform/resources/deferred_files.h"
 #include "platform/resources/image_decoder.h"
 #include "platform/resources/material_reader.h"
 #include "platform/resources/obj_reader.h"
@@ -60,7 +61,7 @@ bool HasKindExtension(const std::filesystem::path& file) {
 }
 
 // The regular files of a folder, in file-name order (byte order, so the same on every system).
-std::vector<std::string> FileNamesIn(const std::filesystem::path& folder) {
+std::vector<std::string> FilesOnDisk(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
@@ -81,6 +82,23 @@ std::pair<std::string, std::string> SplitLast(const std::string& path) {
 
 std::string Join(const std::string& folder, const std::string& file) {
   return folder.empty() ? file : folder + "/" + file;
+}
+
+// Decodes the picture file when its pixels are first drawn, rather than keeping it
+// compressed in memory.
+Texture::Decoder PictureDecoder(const std::filesystem::path& file,
+                                std::function<void(const std::string&)> reportFailure) {
+  return [file, reportFailure]() -> std::optional<Image> {
+    std::string reason = "cannot read the file";
+    std::unique_ptr<std::string> contents = ReadWholeFile(file);
+    std::optional<Image> image;
+    if (contents) {
+      image = ImageDecoder::Decode(
+          {reinterpret_cast<const uint8_t*>(contents->data()), contents->size()}, &reason);
+    }
+    if (!image) reportFailure("\"" + file.string() + "\" draws as missing: " + reason);
+    return image;
+  };
 }
 
 // Templates live in one registry for the whole program, as scenes register them before any
@@ -198,7 +216,7 @@ const std::vector<uint8_t>* ResourceStore::Bytes(std::string_view path) {
   std::unique_ptr<std::string> contents = ReadWholeFile(root_ / storePath);
   if (!contents) {
     const auto [folder, name] = SplitLast(*normalized);
-    for (const std::string& file : FileNamesIn(root_ / folder)) {
+    for (const std::string& file : FileNamesIn(folder)) {
       if (std::filesystem::path(file).stem().string() != name) continue;
       storePath = Join(folder, file);
       if (auto it = bytes_.find(storePath); it != bytes_.end()) return it->second.get();
@@ -222,7 +240,7 @@ const std::vector<const T*>& ResourceStore::LoadCatalogue(Kind<T>& kind, std::st
   if (!kind.list.empty()) return kind.list;
   const std::string folderName(folder);
   kind.byName.clear();
-  for (const std::string& file : FileNamesIn(root_ / folderName)) {
+  for (const std::string& file : FileNamesIn(folderName)) {
     if (!HasKindExtension<T>(file)) continue;
     std::string name = std::filesystem::path(file).stem().string();
     const std::string storePath = Join(folderName, file);
@@ -290,7 +308,7 @@ const T* ResourceStore::LoadSingle(Kind<T>& kind, std::string_view path) {
   if (HasKindExtension<T>(last)) {
     candidates.push_back(last);
   } else {
-    for (const std::string& file : FileNamesIn(root_ / folder)) {
+    for (const std::string& file : FileNamesIn(folder)) {
       if (HasKindExtension<T>(file) && std::filesystem::path(file).stem().string() == last) {
         candidates.push_back(file);
       }
@@ -311,7 +329,9 @@ const T* ResourceStore::LoadFile(Kind<T>& kind, const std::string& storePath,
                                  const std::string& name) {
   if (auto it = kind.byFile.find(storePath); it != kind.byFile.end()) return it->second.get();
   std::string error;
-  std::unique_ptr<T> asset = Decode<T>(root_ / storePath, name, &error);
+  std::unique_ptr<T> asset;
+  if constexpr (std::is_same_v<T, Texture>) asset = DeferredTexture(storePath, name);
+  if (!asset) asset = Decode<T>(root_ / storePath, name, &error);
   if (!asset) {
     // Not remembered either: a file that is fixed on disk loads on a later call.
     Report("resource.undecodable", "\"" + storePath + "\" left out: " + error);
@@ -333,20 +353,9 @@ std::unique_ptr<T> ResourceStore::Decode(const std::filesystem::path& file, std:
                                          contents->size());
     std::optional<ImageDecoder::Size> size = ImageDecoder::Probe(bytes, error);
     if (!size) return nullptr;
-    // The pixels are read again when first drawn, rather than kept compressed in memory.
-    auto decode = [this, file]() -> std::optional<Image> {
-      std::string reason = "cannot read the file";
-      std::unique_ptr<std::string> again = ReadWholeFile(file);
-      std::optional<Image> image;
-      if (again) {
-        image = ImageDecoder::Decode(
-            {reinterpret_cast<const uint8_t*>(again->data()), again->size()}, &reason);
-      }
-      if (!image)
-        Report("resource.undecodable", "\"" + file.string() + "\" draws as missing: " + reason);
-      return image;
-    };
-    return std::make_unique<Texture>(std::move(name), size->width, size->height, std::move(decode));
+    return std::make_unique<Texture>(
+        std::move(name), size->width, size->height,
+        PictureDecoder(file, [this](const std::string& m) { Report("resource.undecodable", m); }));
   } else if constexpr (std::is_same_v<T, Mesh>) {
     std::optional<Mesh> mesh = ObjReader::Read(*contents, std::move(name), error);
     if (!mesh) return nullptr;
@@ -358,6 +367,30 @@ std::unique_ptr<T> ResourceStore::Decode(const std::filesystem::path& file, std:
     if (!material) return nullptr;
     return std::make_unique<Material>(std::move(*material));
   }
+}
+
+std::vector<std::string> ResourceStore::FileNamesIn(const std::string& folder) const {
+  std::vector<std::string> names = FilesOnDisk(root_ / folder);
+  if (deferred_ == nullptr) return names;
+  std::vector<std::string> listed = deferred_->NamesIn(folder);
+  names.insert(names.end(), listed.begin(), listed.end());
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::unique_ptr<Texture> ResourceStore::DeferredTexture(const std::string& storePath,
+                                                        const std::string& name) {
+  if (deferred_ == nullptr) return nullptr;
+  const DeferredFiles::Picture* picture = deferred_->Find(storePath);
+  std::error_code error;
+  if (picture == nullptr || std::filesystem::exists(root_ / storePath, error)) return nullptr;
+  auto texture = std::make_unique<Texture>(
+      name, picture->width, picture->height,
+      PictureDecoder(root_ / storePath,
+                     [this](const std::string& m) { Report("resource.undecodable", m); }));
+  texture->AwaitFile([files = deferred_, storePath] { return files->Settled(storePath); });
+  return texture;
 }
 
 const Texture* ResourceStore::FindTexture(std::string_view name) {

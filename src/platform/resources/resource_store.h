@@ -16,6 +16,7 @@
 namespace solar {
 
 class Diagnostics;
+class DeferredFiles;
 
 // The program's assets: a folder with one subfolder per kind, plus text resources by path
 // ("SolarSystemData" is the file SolarSystemData.txt). Each resource is read once and kept for
@@ -69,6 +70,11 @@ class ResourceStore {
   // slot left empty).
   void SetDiagnostics(Diagnostics* diagnostics) { diagnostics_ = diagnostics; }
 
+  // Files listed there count as files of the store before they are in its folder: a picture
+  // among them is fetched when first drawn and draws its "-Lo" level until it has come. Set
+  // before the first use; the list must outlive the store.
+  void SetDeferredFiles(DeferredFiles* files) { deferred_ = files; }
+
  private:
   // The loaded assets of one kind. Files are decoded once; the catalogue and single loads
   // share the same objects, so one file is one pointer.
@@ -82,6 +88,10 @@ class ResourceStore {
   };
 
   std::filesystem::path FileFor(const std::string& normalizedPath) const;
+  // The files of a folder of the store, those still to be fetched included, in name order.
+  std::vector<std::string> FileNamesIn(const std::string& folder) const;
+  // A texture for a listed file that has not been fetched yet; null for any other file.
+  std::unique_ptr<Texture> DeferredTexture(const std::string& storePath, const std::string& name);
   void Report(const std::string& id, const std::string& message) const;
 
   template <class T>
@@ -111,6 +121,7 @@ class ResourceStore {
   std::vector<const ObjectTemplate*> prefabList_;
   uint64_t prefabListGeneration_ = 0;
   Diagnostics* diagnostics_ = nullptr;
+  DeferredFiles* deferred_ = nullptr;
 };
 
 }  // namespace solar

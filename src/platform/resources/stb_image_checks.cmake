@@ -1,7 +1,7 @@
-# Debian's stb_image (2022) lets its JPEG decoder take bits it has not read when the entropy-coded
-# data is corrupt: the count of bits in hand goes below zero and the next refill shifts by more
-# than 31 (undefined behaviour). Later stb releases check for this; the copy the loader compiles
-# gets the same checks here. Every check must find its place, or the configure step stops.
+# Debian's stb_image (2022) trusts corrupt JPEG data in two places that later stb releases check:
+# its decoder takes bits it has not read (the count of bits in hand goes below zero and the next
+# refill shifts by more than 31), and it looks up a symbol outside its code table. The copy the
+# loader compiles gets the same checks here. Every check must find its place, or the configure step stops.
 #   SOLAR_STB_IMAGE_DIR: set to the folder that holds the checked stb_image.h.
 file(READ ${SOLAR_STB_DIR}/stb_image.h stb_image)
 
@@ -28,6 +28,11 @@ foreach(indent "         " "            ")
     "s = r & 15; // combined length\n${indent}j->code_buffer <<= s;"
     "s = r & 15; // combined length\n${indent}if (s > j->code_bits) return stbi__err(\"bad huffman code\", \"Corrupt JPEG\");\n${indent}j->code_buffer <<= s;")
 endforeach()
+
+# A damaged code table can give a symbol number outside the table: it is read from memory past it.
+solar_stb_check("the symbol number"
+  "h->delta[k];\n   STBI_ASSERT("
+  "h->delta[k];\n   if (c < 0 || c >= 256) return -1;\n   STBI_ASSERT(")
 
 set(SOLAR_STB_IMAGE_DIR ${CMAKE_BINARY_DIR}/third_party/stb)
 file(WRITE ${CMAKE_BINARY_DIR}/third_party/stb_image.h.new "${stb_image}")

@@ -3,6 +3,8 @@
 namespace solar {
 
 const Image& Texture::Pixels() const {
+  static const Image kNone;
+  if (!Arrived()) return kNone;
   if (!decoded_ && decoder_) {
     image_ = decoder_().value_or(Image{});
     // A damaged file is tried once; it then draws as if it had no pixels.
@@ -13,8 +15,16 @@ const Image& Texture::Pixels() const {
   return image_;
 }
 
+bool Texture::Arrived() const {
+  if (settled_ && !settled_()) return false;
+  settled_ = nullptr;
+  return true;
+}
+
 bool Texture::Decodes() const {
-  if (IsRenderTarget()) return true;
+  // A picture on its way counts as drawable; should it not decode once it has come, it draws
+  // as missing then.
+  if (IsRenderTarget() || AwaitsFile()) return true;
   if (!decodes_) {
     Pixels();
     // Only the answer is kept: the renderer may well upload a smaller member of the family,

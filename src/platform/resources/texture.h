@@ -54,7 +54,24 @@ class Texture {
   // the resource store; null for the smallest and for textures of no family. A renderer may
   // upload it in place of this one where the screen cannot show more.
   const Texture* Coarser() const { return coarser_; }
+  // The smallest member of the family (this texture when it has no smaller one).
+  const Texture& Smallest() const {
+    const Texture* smallest = this;
+    // Links lead only to smaller members; the bound guards against a loop all the same.
+    for (int step = 0; step < 8 && smallest->coarser_ != nullptr; ++step) {
+      smallest = smallest->coarser_;
+    }
+    return *smallest;
+  }
   void SetCoarser(const Texture* coarser) { coarser_ = coarser; }
+
+  // A picture whose file is fetched on first use (in the browser): until settled() says it is
+  // there, Pixels() is empty and the renderer draws the smallest member of its family instead.
+  void AwaitFile(std::function<bool()> settled) { settled_ = std::move(settled); }
+  // False while the file is on its way; asks for it the first time.
+  bool Arrived() const;
+  // True until the file has been seen to arrive; does not ask for it.
+  bool AwaitsFile() const { return settled_ != nullptr; }
 
   // A render texture is drawn into by a camera rather than loaded.
   virtual bool IsRenderTarget() const { return false; }
@@ -69,6 +86,7 @@ class Texture {
   // Known once the first decode was tried; kept when the pixels are let go.
   mutable std::optional<bool> decodes_;
   const Texture* coarser_ = nullptr;
+  mutable std::function<bool()> settled_;
 };
 
 }  // namespace solar

@@ -263,6 +263,9 @@ TEST(RayCastFieldTest, SkippingAFieldByItsBoundsFindsWhatTestingEachRockFinds) {
     rocks.push_back({t.Position(), 0.5f * t.WorldScale().MaxComponent(), &rock});
   }
   Sphere(scene, "Sun", {5, -3, 8}, 3.0f);
+  // Beyond the ring on one side, so that many rays pass a rock before they reach it.
+  const Vec3 wallCentre{125, -3, 8};
+  Sphere(scene, "Wall", wallCentre, 40.0f);
 
   int hits = 0;
   for (int i = 0; i < 2000; ++i) {
@@ -286,13 +289,16 @@ TEST(RayCastFieldTest, SkippingAFieldByItsBoundsFindsWhatTestingEachRockFinds) {
         nearest = std::min(nearest, along - std::sqrt(rock.radius * rock.radius - miss));
       }
     }
-    const Vec3 sun = Vec3(5, -3, 8) - unit.origin;
-    const float sunAlong = Dot(sun, unit.direction);
-    const float sunMiss = sun.SqrLength() - sunAlong * sunAlong;
-    if (sun.SqrLength() <= 9.0f) {
-      nearest = 0.0f;
-    } else if (sunAlong >= 0.0f && sunMiss <= 9.0f) {
-      nearest = std::min(nearest, sunAlong - std::sqrt(9.0f - sunMiss));
+    for (const Rock& body :
+         {Rock{Vec3(5, -3, 8), 3.0f, nullptr}, Rock{wallCentre, 40.0f, nullptr}}) {
+      const Vec3 to = body.centre - unit.origin;
+      const float along = Dot(to, unit.direction);
+      const float miss = to.SqrLength() - along * along;
+      if (to.SqrLength() <= body.radius * body.radius) {
+        nearest = 0.0f;
+      } else if (along >= 0.0f && miss <= body.radius * body.radius) {
+        nearest = std::min(nearest, along - std::sqrt(body.radius * body.radius - miss));
+      }
     }
 
     if (nearest == kInfinity) {
@@ -305,7 +311,7 @@ TEST(RayCastFieldTest, SkippingAFieldByItsBoundsFindsWhatTestingEachRockFinds) {
   }
   // Both kinds of ray were tried.
   EXPECT_GT(hits, 400);
-  EXPECT_LT(hits, 1900);
+  EXPECT_LT(hits, 1950);
 }
 
 }  // namespace

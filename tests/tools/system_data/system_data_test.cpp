@@ -141,6 +141,10 @@ TEST(SystemDescription, TheShippedDescriptionIsWhatTheTablesGive) {
   // Regenerate with: build/tools/system_data/system_data tools/system_data/tables
   // assets/SolarSystemData.txt
   EXPECT_EQ(text, ReadText(kSource / "assets/SolarSystemData.txt"));
+  // Every pole turned into the ecliptic frame agrees with the tilt the body table lists, but
+  // Pluto's, whose table names an older pole solution.
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].rfind("Pluto:", 0), 0u) << notes[0];
 }
 
 TEST(SystemDescription, AMissingTableOrColumnIsNamed) {

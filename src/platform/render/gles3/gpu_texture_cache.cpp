@@ -164,12 +164,19 @@ const Texture& GpuTextureCache::MemberFor(const Texture& texture, int texels) {
     if (smaller == nullptr || smaller->Width() < texels) break;
     member = smaller;
   }
+  // A member still on its way (fetched when first wanted) draws as the family's smallest,
+  // which the first download holds, until it has come.
+  if (!member->Arrived()) {
+    for (int step = 0; step < 8 && member->Coarser() != nullptr; ++step) member = member->Coarser();
+  }
   return *member;
 }
 
 unsigned GpuTextureCache::Get(const Texture& texture, bool srgb, int texels) {
   if (texture.IsRenderTarget()) return TargetFor(static_cast<const RenderTexture&>(texture)).colour;
   const Texture& wanted = MemberFor(texture, texels);
+  // Nothing of the family has come yet: the surface draws in its colour meanwhile.
+  if (!wanted.Arrived()) return 0;
   const auto key = std::make_pair(&texture, srgb);
   if (!synchronous_ && uploadsThisFrame_ >= kFirstUploadsPerFrame && !textures_.contains(key)) {
     // Drawn in its material's colour for a frame or two: a frame that meets many pictures at
@@ -233,6 +240,9 @@ void GpuTextureCache::Collect(Entry& entry, bool srgb, bool wait) {
     if (!wait) return;
     while (!decoding.done.load(std::memory_order_acquire)) std::this_thread::yield();
   }
+  // Copying a large picture to the GPU takes a while too: a few a frame.
+  if (!wait && collectsThisFrame_ >= kCollectsPerFrame) return;
+  ++collectsThisFrame_;
   const Texture& member = *decoding.member;
   const std::vector<Image> levels = std::move(decoding.levels);
   entry.decoding.reset();
@@ -284,6 +294,7 @@ void GpuTextureCache::Release(Entry& entry) {
 void GpuTextureCache::BeginFrame() {
   ++frame_;
   uploadsThisFrame_ = 0;
+  collectsThisFrame_ = 0;
   for (auto it = textures_.begin(); it != textures_.end();) {
     Collect(it->second, it->first.second, synchronous_);
     if (frame_ - it->second.lastUsed > kIdleFrames) {

@@ -45,6 +45,8 @@ class GpuTextureCache {
   static constexpr uint64_t kGrowFrames = 15;
   // Pictures met for the first time that one frame uploads; the others wait for the next.
   static constexpr int kFirstUploadsPerFrame = 4;
+  // Pictures decoded off the frame thread that one frame uploads; the others wait.
+  static constexpr int kCollectsPerFrame = 2;
 
   // srgb: the picture holds colour (decoded to linear when sampled) rather than data such as a
   // normal map. texels: how many texels along the width the draw can show; the smallest
@@ -138,6 +140,7 @@ class GpuTextureCache {
   size_t uploadedBytes_ = 0;
   bool synchronous_ = false;
   int uploadsThisFrame_ = 0;
+  int collectsThisFrame_ = 0;
   std::map<const RenderTexture*, Target> targets_;
   // Destroyed first: waits for the decodes under way, whose files belong to the store.
   std::unique_ptr<BackgroundJobs> jobs_;

@@ -1,0 +1,138 @@
+// What the browser tests share: a static server for the page on the loopback address, Debian's
+// Chromium (headless, WebGL 2 on SwiftShader), and pages whose console errors are collected.
+'use strict';
+
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { chromium } = require('playwright-core');
+
+const pageDir = process.env.SOLAR_PAGE_DIR || path.resolve(__dirname, '../../build-web');
+const outputDir = process.env.SOLAR_TEST_OUTPUT || path.resolve(pageDir, 'test-output');
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.jpg': 'image/jpeg',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// Serves pageDir on 127.0.0.1 at a free port; only files inside it.
+function serve() {
+  const served = [];
+  const missing = [];
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://localhost');
+    // What a browser asks for by itself on pages that name no icon (download.json).
+    if (url.pathname === '/favicon.ico') {
+      response.writeHead(204).end();
+      return;
+    }
+    const file = path.join(pageDir, path.normalize(decodeURIComponent(url.pathname)));
+    const inside = file.startsWith(pageDir + path.sep);
+    const target = inside && fs.existsSync(file) && fs.statSync(file).isDirectory()
+      ? path.join(file, 'index.html') : file;
+    if (!inside && url.pathname !== '/') {
+      response.writeHead(403).end();
+      return;
+    }
+    const resolved = url.pathname === '/' ? path.join(pageDir, 'index.html') : target;
+    fs.readFile(resolved, (error, bytes) => {
+      if (error) {
+        missing.push(url.pathname);
+        response.writeHead(404).end();
+        return;
+      }
+      served.push({ path: url.pathname, bytes: bytes.length });
+      response.writeHead(200, {
+        'Content-Type': kTypes[path.extname(resolved)] || 'application/octet-stream',
+        'Content-Length': bytes.length,
+      });
+      response.end(bytes);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      const address = `http://127.0.0.1:${server.address().port}/`;
+      resolve({ address, served, missing, close: () => new Promise((done) => server.close(done)) });
+    });
+  });
+}
+
+function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch (e) {
+      // not this one
+    }
+  }
+  throw new Error('no Chromium on PATH: run scripts/setup');
+}
+
+// The machine's network is closed: Chromium is told not to reach out on its own.
+async function launch({ webgl = true } = {}) {
+  const args = [
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-dev-shm-usage',
+  ];
+  if (webgl) {
+    args.push('--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist');
+  } else {
+    args.push('--disable-gpu', '--disable-webgl', '--disable-webgl2');
+  }
+  if (typeof process.getuid === 'function' && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+}
+
+// A page with its console errors and uncaught exceptions collected in page.problems.
+async function openPage(browser, options) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.problems.push(message.text());
+  });
+  page.on('pageerror', (error) => page.problems.push(String(error)));
+  return page;
+}
+
+// Waits until the program has shown the progress message.
+async function waitForMessage(page, text, timeout = 90000) {
+  await page.waitForFunction(
+    (t) => window.solar && window.solar.messages().some((m) => m.endsWith(': ' + t)),
+    text, { timeout, polling: 250 });
+}
+
+// The ship's line of the state: target, position and zoom.
+function shipOf(state) {
+  const line = state.split('\n').find((l) => l.startsWith('ship '));
+  if (!line) return null;
+  const fields = Object.fromEntries(line.slice(5).split(' ').map((f) => f.split('=')));
+  return {
+    target: fields.target,
+    pos: fields.pos.split(',').map(Number),
+    zoom: Number(fields.zoom),
+    free: fields.free === '1',
+  };
+}
+
+// The named object's pixel on the canvas in CSS pixels from the top left, or null.
+async function screenPoint(page, name) {
+  return page.evaluate((n) => window.solar.screenPoint(n), name);
+}
+
+function screenshotPath(name) {
+  fs.mkdirSync(outputDir, { recursive: true });
+  return path.join(outputDir, name);
+}
+
+module.exports = {
+  pageDir, serve, launch, openPage, waitForMessage, shipOf, screenPoint, screenshotPath,
+};
