@@ -171,7 +171,8 @@ int WebHost::Run(const Options& options, const std::string& resourcesDir) {
   }
 
   std::string error;
-  run->window = Window::Open("Solar", options.width, options.height, &error);
+  // The page's canvas is not multisampled yet: what that costs on phones is still to be seen.
+  run->window = Window::Open("Solar", options.width, options.height, 0, &error);
   if (!run->window) {
     std::cerr << "solar: cannot draw on this page: " << error << "; the browser needs WebGL 2\n";
     return 1;
