@@ -160,6 +160,10 @@
           canvas.focus();
         } else if (name === 'finished') {
           solar.finished = true;
+        } else if (name === 'quit') {
+          // A page cannot close its tab: it says the program has ended instead.
+          solar.finished = true;
+          showProblem('Solar has ended. Reload the page to start it again.');
         }
       },
       onRuntimeInitialized: () => {

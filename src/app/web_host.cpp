@@ -105,14 +105,14 @@ void FollowCanvasSize(const Window& window) {
   Screen::Set(width, height, static_cast<float>(ratio));
 }
 
-void Stop() {
+void Stop(const char* why) {
   emscripten_cancel_main_loop();
   if (run->options.stats) {
     std::cout << HostSession::StatsLine(run->frameTimes, run->backend->LastFrameStats(),
                                         run->updateTimes, run->renderTimes);
   }
   run->session.Finish();
-  SolarTellPage("finished");
+  SolarTellPage(why);
 }
 
 void Frame() {
@@ -130,7 +130,11 @@ void Frame() {
   run->updateTimes.Add(emscripten_get_now() - start - run->renderMs);
   run->renderTimes.Add(run->renderMs);
   if (++run->frame == 1) SolarTellPage("first-frame");
-  if (run->options.framesGiven && run->frame >= run->options.frames) Stop();
+  if (run->session.GetRuntime().QuitRequested()) {
+    Stop("quit");
+  } else if (run->options.framesGiven && run->frame >= run->options.frames) {
+    Stop("finished");
+  }
 }
 
 }  // namespace
@@ -171,15 +175,17 @@ int WebHost::Run(const Options& options, const std::string& resourcesDir) {
   }
 
   std::string error;
-  // The page's canvas is not multisampled yet: what that costs on phones is still to be seen.
-  run->window = Window::Open("Solar", options.width, options.height, 0, &error);
+  // The canvas antialiases with the samples asked for (WebGL's own multisampling).
+  run->window = Window::Open("Solar", options.width, options.height, options.samples, &error);
   if (!run->window) {
     std::cerr << "solar: cannot draw on this page: " << error << "; the browser needs WebGL 2\n";
     return 1;
   }
   Runtime& runtime = run->session.GetRuntime();
   run->backend = std::make_unique<Gles3Backend>(run->session.Resources(), runtime.GetDiagnostics());
+  run->backend->SetSamples(options.samples);
   if (!run->backend->Initialize()) return 1;
+  run->backend->SetFullDetail(options.fullDetail);
   runtime.render = [&runtime] {
     const double start = emscripten_get_now();
     run->backend->RenderFrame(runtime.GetScene());

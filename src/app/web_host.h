@@ -11,7 +11,8 @@ namespace solar {
 // pixel ratio and follows resizes and turns of the phone. Mouse and keys come through
 // Emscripten's GLFW, fingers as touches; the store's higher texture levels are fetched as they
 // are first drawn. Returns at once (the browser keeps the program running); with --frames N it
-// stops after N frames and then prints what --stats and --print-state ask for.
+// stops after N frames, or when the scene quits, and then prints what --stats and
+// --print-state ask for.
 //
 // The page reads the program through solar_messages() (the progress messages so far, one line
 // each, as --print-messages prints them), solar_state() (what --print-state prints),

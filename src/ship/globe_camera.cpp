@@ -35,6 +35,8 @@ void GlobeCamera::Init() {
   camera.clearMode = Camera::ClearMode::SolidColor;
   camera.clearColor = Color::Black();
   camera.targetTexture = RawImg;
+  // Orbit paths guide the main view; the picture of one body shows the body.
+  camera.drawLines = false;
   // Off until the first placement aims it: from where it is made it would see the whole scene.
   camera.enabled = false;
   camera.nearClip = kFirstNearClip;

@@ -33,10 +33,10 @@ void PlanetResult::Start() {
   url.clear();
   ShowObject(pause_button, false);
   ShowObject(close_button, false);
-  // The screen starts playing; a pause stored by an earlier visit (a run that began here, past
-  // the menu that resets it) would otherwise keep a closed panel's planet stopped while the
-  // rest play.
-  Preferences::SetInt(kPauseKey, kPlaying);
+  // A pause stored by an earlier visit (a run that began here, past the menu that resets it)
+  // is kept: the planets then start paused, as the stored choice says, rather than playing
+  // while a closed panel's planet stays stopped.
+  if (Preferences::GetInt(kPauseKey) == kPaused) ClickToPause();
 }
 
 bool PlanetResult::PressedThisFrame(Vec2& position) {
@@ -106,7 +106,8 @@ void PlanetResult::InfoPanel(bool show, SceneObject* tmp_obj) {
     return;
   }
   touch_obj = nullptr;
-  if (Preferences::GetInt(kPauseKey) == kPlaying) SetSpinning(tmp_obj, true);
+  // Only a stored pause keeps the planet stopped: a choice never stored (0) is no pause.
+  if (Preferences::GetInt(kPauseKey) != kPaused) SetSpinning(tmp_obj, true);
   url.clear();
   for (const Ref<UiText>& text : {link_text, info_title, info_text}) {
     if (UiText* t = text.Get()) t->SetText("");

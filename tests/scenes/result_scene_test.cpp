@@ -52,7 +52,7 @@ class ResultSceneTest : public ::testing::Test {
     const testing::StoreFixture store(world.Dir().Path());
     for (int i = 0; i < pictures; ++i) store.AddTexture("Portrait-" + kPlanets[i]);
     Preferences::Reset();
-    Preferences::SetInt(PlanetResult::kPauseKey, storedPause);
+    if (storedPause != 0) Preferences::SetInt(PlanetResult::kPauseKey, storedPause);
     ResultScene::Build(world.GetScene());
     result = FindIn(world.GetScene(), "PlanetResult").GetComponent<PlanetResult>();
     world.Step(2);
@@ -327,14 +327,34 @@ TEST_F(ResultSceneTest, TheMousePressABrowserSendsAfterATapOpensNoPanelBehindThe
   EXPECT_EQ(result->TouchObj(), &Find("Saturn"));
 }
 
-// The showcase entered with a pause stored by an earlier visit, without the menu that resets it.
-class ResultSceneAfterAStoredPause : public ResultSceneTest {
+// The showcase entered straight, without the menu that resets the stored choice: with a pause
+// stored by an earlier visit, or with no choice stored at all.
+class ResultSceneEnteredStraight : public ResultSceneTest {
  protected:
-  ResultSceneAfterAStoredPause() : ResultSceneTest(8, PlanetResult::kPaused) {}
+  explicit ResultSceneEnteredStraight(int storedPause) : ResultSceneTest(8, storedPause) {}
 };
 
-TEST_F(ResultSceneAfterAStoredPause, StartsPlayingAndAClosedPanelsPlanetSpinsAgain) {
-  EXPECT_EQ(Preferences::GetInt(PlanetResult::kPauseKey), PlanetResult::kPlaying);
+class ResultSceneAfterAStoredPause : public ResultSceneEnteredStraight {
+ protected:
+  ResultSceneAfterAStoredPause() : ResultSceneEnteredStraight(PlanetResult::kPaused) {}
+};
+
+TEST_F(ResultSceneAfterAStoredPause, StartsPausedAsTheStoredChoiceSays) {
+  EXPECT_EQ(Preferences::GetInt(PlanetResult::kPauseKey), PlanetResult::kPaused);
+  EXPECT_TRUE(Shown("PauseButton"));
+  EXPECT_FALSE(Shown("PlayButton"));
+  for (const std::string& planet : kPlanets) EXPECT_FALSE(Moves(planet)) << planet;
+  Click("PauseButton");
+  for (const std::string& planet : kPlanets) EXPECT_TRUE(Moves(planet)) << planet;
+}
+
+class ResultSceneWithNoStoredChoice : public ResultSceneEnteredStraight {
+ protected:
+  ResultSceneWithNoStoredChoice() : ResultSceneEnteredStraight(0) {}
+};
+
+TEST_F(ResultSceneWithNoStoredChoice, PlaysAndAClosedPanelsPlanetSpinsAgain) {
+  EXPECT_FALSE(Preferences::HasKey(PlanetResult::kPauseKey)) << "nothing stored by starting";
   EXPECT_TRUE(Shown("PlayButton"));
   PressPlanet("Jupiter");
   Click("CloseButton");

@@ -1,9 +1,11 @@
 // A tile's live preview drawn by the GPU back end: the picture holds its body, in the body's
-// colours, and neither the user interface nor what lies before or behind the body.
+// colours, and neither the user interface, nor what lies before or behind the body, nor the
+// orbit paths that guide the main view.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "platform/core/screen.h"
 #include "platform/render/gles3/gles3_backend.h"
 #include "platform/render/gles3/offscreen_context.h"
+#include "platform/render/line_renderer.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/resources/material.h"
@@ -99,6 +102,13 @@ TEST_F(GlobePreviewGlTest, ATilesPictureShowsItsBodyAlone) {
   // near one.
   AddBody("Behind", {0, -0.5f, -30.0f}, 20.0f, Color(0.05f, 0.9f, 0.1f));
   AddBody("Before", {0.0f, 0.2f, 3.6f}, 0.3f, Color(0.05f, 0.9f, 0.1f));
+  // An orbit path through the body, a guide for the main view only.
+  LineRenderer& orbit = scene.CreateObject("Orbit").AddComponent<LineRenderer>();
+  orbit.color = Color(0.05f, 0.9f, 0.1f);
+  for (int i = 0; i <= 64; ++i) {
+    const float a = static_cast<float>(i) / 64.0f * 6.2831853f;
+    orbit.points.push_back({3.0f * std::cos(a), 0.0f, 3.0f * std::sin(a) - 3.0f});
+  }
   // Nothing else draws to the screen but the interface: a magenta backdrop, then the tile's
   // picture over the whole screen.
   SceneObject& canvas = scene.CreateObject("Canvas");
@@ -123,7 +133,7 @@ TEST_F(GlobePreviewGlTest, ATilesPictureShowsItsBodyAlone) {
   EXPECT_GT(orange, 0.1f);
   EXPECT_LT(orange, 0.3f);
   EXPECT_EQ(Share([](int r, int g, int b) { return g > 100 && r < 100 && b < 100; }), 0.0f)
-      << "bodies before and behind the previewed one are clipped away";
+      << "bodies before and behind the previewed one are clipped away, and no orbit is drawn";
   EXPECT_EQ(Share([](int r, int g, int b) { return r > 100 && b > 100 && g < 60; }), 0.0f)
       << "the interface is not drawn into the preview";
 }

@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "bodies/asteroid_handler.h"
 #include "bodies/planet_handler.h"
 #include "input/input_handler.h"
 #include "platform/core/scene.h"
+#include "scenes/body_labels.h"
+#include "scenes/orbit_lines.h"
 #include "support/explorer_run.h"
 #include "support/temp_dir.h"
 #include "system/solar_system_handler.h"
@@ -43,11 +46,17 @@ TEST(ShippedSystemSoak, StaysFiniteAndOnItsOrbitsForAMillionFrames) {
   ASSERT_NE(run.System(), nullptr);
   ASSERT_GT(run.System()->Targets->Size(), 40u) << "the shipped description was loaded";
   run.TopTimeFactor();
-  // Nobody points at anything: the casts through thousands of rocks that look for what the
-  // pointer is over would be most of every frame.
+  // The motion the time factor drives, alone: nobody points at anything (the casts through
+  // thousands of rocks that look for what the pointer is over); nothing is drawn, so the orbit
+  // lines and the name labels, which only prepare drawing, rest; and the rocks keep still in
+  // their fields, which still carry them round: their tumble runs on the real clock, whatever
+  // the factor, and would be most of every frame.
   run.GetRuntime().GetScene().ForEachObject([](SceneObject& object) {
+    if (auto* rock = object.GetComponent<AsteroidHandler>()) rock->enabled = false;
     if (auto* input = object.GetComponent<InputHandler>())
       input->RayCastMode = InputHandler::RayCastModes::Disabled;
+    if (auto* lines = object.GetComponent<OrbitLines>()) lines->enabled = false;
+    if (auto* labels = object.GetComponent<BodyLabels>()) labels->enabled = false;
   });
   ASSERT_GT(run.System()->TimeCustomMultiplier, 100.0f) << "the time slider is at its top";
 

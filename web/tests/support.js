@@ -95,6 +95,8 @@ async function launch({ webgl = true } = {}) {
 async function openPage(browser, options) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
+  // SwiftShader on a busy two-core machine draws a frame in a good part of a second.
+  page.setDefaultTimeout(120000);
   page.problems = [];
   page.on('console', (message) => {
     if (message.type() === 'error') page.problems.push(message.text());
@@ -104,7 +106,7 @@ async function openPage(browser, options) {
 }
 
 // Waits until the program has shown the progress message.
-async function waitForMessage(page, text, timeout = 90000) {
+async function waitForMessage(page, text, timeout = 180000) {
   await page.waitForFunction(
     (t) => window.solar && window.solar.messages().some((m) => m.endsWith(': ' + t)),
     text, { timeout, polling: 250 });

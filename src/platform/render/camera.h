@@ -36,6 +36,9 @@ class Camera : public Component {
   RenderTexture* targetTexture = nullptr;
   // The main camera is the first enabled camera on an active object with this flag set.
   bool isMain = false;
+  // Draws the scene's lines (orbit paths and such guides for the viewer); a preview of one body
+  // leaves them out.
+  bool drawLines = true;
 
   // Pixel size of the target.
   int PixelWidth() const;

@@ -93,16 +93,19 @@ std::optional<std::vector<uint8_t>> WithoutEmptyPixelChunks(std::span<const uint
   static constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   static constexpr uint8_t kIdat[] = {'I', 'D', 'A', 'T'};
   if (!StartsWith(bytes, kPngSignature)) return std::nullopt;
-  constexpr size_t kChunkFrame = 12;  // length, type and checksum
+  constexpr size_t kChunkHead = 8;    // length and type
+  constexpr size_t kChunkFrame = 12;  // and the checksum after the data
   std::vector<uint8_t> kept(bytes.begin(), bytes.begin() + sizeof(kPngSignature));
   bool dropped = false;
   size_t at = sizeof(kPngSignature);
-  while (at + kChunkFrame <= bytes.size()) {
+  // The decoder acts on a chunk's head alone, so a chunk cut off after it counts too.
+  while (at + kChunkHead <= bytes.size()) {
     const size_t length = BigEndian32(bytes, at);
     const bool empty = length == 0 && std::equal(std::begin(kIdat), std::end(kIdat),
                                                  bytes.begin() + static_cast<long>(at) + 4);
+    const size_t left = bytes.size() - at;
     const size_t next =
-        length > bytes.size() - at - kChunkFrame ? bytes.size() : at + kChunkFrame + length;
+        length > left || kChunkFrame + length > left ? bytes.size() : at + kChunkFrame + length;
     if (empty) {
       dropped = true;
     } else {

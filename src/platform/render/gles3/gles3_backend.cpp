@@ -178,8 +178,10 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   FindRingShadows(firstTransparent);
   DrawOpaque(pass);
   DrawDots(pass);
-  stats_.drawCalls +=
-      static_cast<uint64_t>(lines_.Draw(drawList_.Lines(), pass.viewProjection, pass.eye));
+  if (camera.drawLines) {
+    stats_.drawCalls +=
+        static_cast<uint64_t>(lines_.Draw(drawList_.Lines(), pass.viewProjection, pass.eye));
+  }
   if (!sky) DrawHalos(pass);
   DrawTransparent(pass, firstTransparent);
   if (toTexture) textures_->Resolve(static_cast<const RenderTexture&>(*camera.targetTexture));
