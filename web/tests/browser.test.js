@@ -192,7 +192,7 @@ describe('the page', { concurrency: Math.max(2, Math.floor(os.cpus().length / 2)
     test('pausing the showcase is written there and read back after a reload', async () => {
       const page = await openScene(kDesktop, 'Solar/Scenes/Result');
       await waitFrames(page, 5);
-      // The showcase plays (1) until paused (2).
+      // The showcase plays (1) until paused (2), and keeps a pause for the next visit.
       assert.doesNotMatch((await stored(page, kKey)) || '', /pause_button\t2/);
       const pause = await support.screenPoint(page, 'PlayButton');
       assert.ok(pause, 'no pause button on the screen');
@@ -207,9 +207,9 @@ describe('the page', { concurrency: Math.max(2, Math.floor(os.cpus().length / 2)
       await page.reload();
       await page.waitForFunction(() => window.solar && window.solar.firstFrameMs !== null);
       await waitFrames(page, 5);
-      // The showcase starts playing again and says so in the store; a store it could not read
-      // would have been reported.
-      assert.match((await stored(page, kKey)) || '', /pause_button\t1/);
+      // Read back: the showcase starts paused, showing its play button.
+      assert.match((await stored(page, kKey)) || '', /pause_button\t2/);
+      assert.ok(await support.screenPoint(page, 'PauseButton'), 'the showcase did not start paused');
       assert.deepEqual(page.problems, []);
       await page.context().close();
     });
