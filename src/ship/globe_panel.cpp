@@ -11,18 +11,6 @@
 #include "ship/globe_camera.h"
 
 namespace solar {
-namespace {
-
-ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
-  const float left = std::max(a.x, b.x);
-  const float bottom = std::max(a.y, b.y);
-  const float right = std::min(a.x + a.width, b.x + b.width);
-  const float top = std::min(a.y + a.height, b.y + b.height);
-  return {left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f)};
-}
-
-}  // namespace
-
 void GlobePanel::Init(SceneObject& target, Selected selected) {
   GlobeTarget = &target;
   _selected = std::move(selected);
@@ -54,10 +42,10 @@ bool GlobePanel::InSight() const {
   const UiRect* own = GetSceneObject().GetComponent<UiRect>();
   if (own == nullptr) return true;
   ScreenRect seen = own->ScreenRectangle();
-  if (const Canvas* canvas = own->GetCanvas()) seen = Intersect(seen, canvas->ScreenRectangle());
+  if (const Canvas* canvas = own->GetCanvas()) seen = seen.Intersection(canvas->ScreenRectangle());
   for (const Transform* t = GetTransform().Parent(); t != nullptr; t = t->Parent()) {
     const UiRect* rect = t->GetSceneObject().GetComponent<UiRect>();
-    if (rect != nullptr && rect->clipChildren) seen = Intersect(seen, rect->ScreenRectangle());
+    if (rect != nullptr && rect->clipChildren) seen = seen.Intersection(rect->ScreenRectangle());
   }
   return seen.width > 0.0f && seen.height > 0.0f;
 }

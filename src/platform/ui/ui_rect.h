@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "platform/core/component.h"
 #include "platform/math/vec2.h"
 
@@ -18,6 +20,14 @@ struct ScreenRect {
     return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
   }
   Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  // The part that both rectangles cover; empty (zero size) when they do not meet.
+  ScreenRect Intersection(const ScreenRect& other) const {
+    const float left = std::max(x, other.x);
+    const float bottom = std::max(y, other.y);
+    const float right = std::min(x + width, other.x + other.width);
+    const float top = std::min(y + height, other.y + other.height);
+    return {left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f)};
+  }
 };
 
 // Where a user-interface element sits: anchored to a part of its parent's rectangle (the

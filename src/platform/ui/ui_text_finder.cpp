@@ -10,14 +10,6 @@
 namespace solar {
 namespace {
 
-ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
-  const float left = std::max(a.x, b.x);
-  const float bottom = std::max(a.y, b.y);
-  const float right = std::min(a.x + a.width, b.x + b.width);
-  const float top = std::min(a.y + a.height, b.y + b.height);
-  return {left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f)};
-}
-
 struct Found {
   UiTextFinder::Shown shown;
   int sortingOrder;
@@ -37,11 +29,11 @@ struct Walk {
     if (const UiRect* rect = object.GetComponent<UiRect>()) {
       parent = rect->RectangleIn(parent, scale);
       const UiText* text = object.GetComponent<UiText>();
-      const ScreenRect seen = Intersect(parent, clip);
+      const ScreenRect seen = parent.Intersection(clip);
       if (text != nullptr && !text->Text().empty() && seen.width > 0.0f && seen.height > 0.0f) {
         found->push_back({{seen, text->Text()}, sortingOrder, index});
       }
-      if (rect->clipChildren) clip = Intersect(clip, parent);
+      if (rect->clipChildren) clip = clip.Intersection(parent);
     }
     for (const Transform* child : object.GetTransform().Children()) {
       Visit(child->GetSceneObject(), parent, clip);

@@ -21,14 +21,6 @@
 namespace solar {
 namespace {
 
-ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
-  const float left = std::max(a.x, b.x);
-  const float bottom = std::max(a.y, b.y);
-  const float right = std::min(a.x + a.width, b.x + b.width);
-  const float top = std::min(a.y + a.height, b.y + b.height);
-  return {left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f)};
-}
-
 ScreenRect RectOf(const SceneObject& object, const Canvas& canvas) {
   if (const UiRect* rect = object.GetComponent<UiRect>()) return rect->ScreenRectangle();
   return canvas.ScreenRectangle();
@@ -161,7 +153,7 @@ void UiPass::DrawCanvas(const Canvas& canvas, const SceneObject& object, GpuText
   // A list's viewport shows its content only inside itself.
   const UiRect* rect = object.GetComponent<UiRect>();
   const bool clips = rect != nullptr && rect->clipChildren;
-  const ScreenRect inner = clips ? Intersect(clip, RectOf(object, canvas)) : clip;
+  const ScreenRect inner = clips ? clip.Intersection(RectOf(object, canvas)) : clip;
   if (inner.width <= 0.0f || inner.height <= 0.0f) return;
   if (clips) Clip(inner);
   for (const Transform* child : object.GetTransform().Children()) {
