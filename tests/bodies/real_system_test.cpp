@@ -9,6 +9,7 @@
 
 #include "bodies/asteroid_handler.h"
 #include "bodies/planet_handler.h"
+#include "bodies/shipped_system_fixture.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/main_scene.h"
@@ -31,36 +32,9 @@ float AngleAbout(Vec3 centre, Vec3 point) {
   return std::atan2(point.z - centre.z, point.x - centre.x) * 180.0f / std::numbers::pi_v<float>;
 }
 
-class RealSystemTest : public ::testing::Test {
+class RealSystemTest : public testing::ShippedSystemFixture {
  protected:
-  RealSystemTest() {
-    world.SetSystemData(
-        ReadFile(std::string(SOLAR_TEST_DATA_DIR) + "/../../assets/SolarSystemData.txt"));
-    MainScene::Build(world.GetScene());
-    for (SceneObject* top : world.GetScene().Roots()) {
-      if (auto* found = top->GetComponentInChildren<SolarSystemHandler>()) system = found;
-    }
-    if (system != nullptr && system->TextObject) {
-      system->TextObject->textChanged.push_back([this](const std::string& text) { shown = text; });
-    }
-  }
-  // Steps until the load and the reset have finished.
-  void Load() {
-    for (int frame = 0; frame < 200; ++frame) {
-      world.Step();
-      if (shown == "Wellcome passengers!") return;
-    }
-    FAIL() << "the system did not finish loading";
-  }
-  PlanetHandler& Body(const std::string& name) {
-    SceneObject* object = system->FindTarget(name);
-    EXPECT_NE(object, nullptr) << name;
-    return *object->GetComponent<PlanetHandler>();
-  }
-
-  TestWorld world;
-  SolarSystemHandler* system = nullptr;
-  std::string shown;
+  void Load() { StepUntilWelcomed(); }
 };
 
 TEST_F(RealSystemTest, AYearKeepsEveryBodyFiniteTheMoonAtItsDistanceAndEarthOnItsOrbit) {

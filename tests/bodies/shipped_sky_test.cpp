@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bodies/planet_handler.h"
+#include "bodies/shipped_system_fixture.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/math/quat.h"
@@ -50,34 +51,14 @@ Vec3 WorldOfEquatorial(double rightAscension, double declination) {
   return WorldOfEcliptic(std::atan2(y, x) / kDeg, std::asin(z) / kDeg);
 }
 
-class ShippedSkyTest : public ::testing::Test {
+class ShippedSkyTest : public testing::ShippedSystemFixture {
  protected:
-  ShippedSkyTest() {
-    world.SetSystemData(
-        ReadFile(std::string(SOLAR_TEST_DATA_DIR) + "/../../assets/SolarSystemData.txt"));
-    MainScene::Build(world.GetScene());
-    for (SceneObject* top : world.GetScene().Roots()) {
-      if (auto* found = top->GetComponentInChildren<SolarSystemHandler>()) system = found;
-    }
-    if (system != nullptr && system->TextObject) {
-      system->TextObject->textChanged.push_back([this](const std::string& text) { shown = text; });
-    }
-  }
   // Loads with the clock stopped, so that every body stays at the epoch.
   void Load(Modes mode) {
     ASSERT_NE(system, nullptr);
     system->SystemMode = mode;
     system->TimeCustomMultiplier = 0.0f;
-    for (int frame = 0; frame < 200; ++frame) {
-      world.Step();
-      if (shown == "Wellcome passengers!") return;
-    }
-    FAIL() << "the system did not finish loading";
-  }
-  PlanetHandler& Body(const std::string& name) {
-    SceneObject* object = system->FindTarget(name);
-    EXPECT_NE(object, nullptr) << name;
-    return *object->GetComponent<PlanetHandler>();
+    StepUntilWelcomed();
   }
   Vec3 Position(const std::string& name) { return Body(name).GetTransform().Position(); }
   Quat Orientation(const std::string& name) { return Body(name).GetTransform().Rotation(); }
@@ -88,10 +69,6 @@ class ShippedSkyTest : public ::testing::Test {
   void SetDaysPerFrame(double days) {
     system->TimeCustomMultiplier = static_cast<float>(days * 86400.0 / TestWorld::kFrameTime);
   }
-
-  TestWorld world;
-  SolarSystemHandler* system = nullptr;
-  std::string shown;
 };
 
 struct SenseRow {
