@@ -32,13 +32,13 @@ UiButton& ExplorerStyle::AddButton(Scene& scene, SceneObject& parent, const std:
 }
 
 UiText& ExplorerStyle::DressButton(Scene& scene, UiButton& button, const std::string& caption,
-                                   float fontSize) {
+                                   float fontSize, const ButtonColors& colors) {
   UiImage& look = button.GetSceneObject().AddComponent<UiImage>();
   button.targetGraphic = &look;
-  button.normalColor = look.color = kButton;
-  button.highlightedColor = kButtonHover;
-  button.pressedColor = kButtonPressed;
-  button.disabledColor = kButtonDisabled;
+  button.normalColor = look.color = colors.normal;
+  button.highlightedColor = colors.highlighted;
+  button.pressedColor = colors.pressed;
+  button.disabledColor = colors.disabled;
   SceneObject& text = scene.CreateObject("Text", &button.GetSceneObject());
   text.AddComponent<UiRect>().Stretch();
   UiText& uiText = text.AddComponent<UiText>();

@@ -17,11 +17,20 @@ class UiText;
 // planet, and tinted buttons that light up under the pointer.
 class ExplorerStyle {
  public:
+  // The colours of a button in each of its states.
+  struct ButtonColors {
+    Color normal;
+    Color highlighted;
+    Color pressed;
+    Color disabled;
+  };
   static constexpr Color kPanel{0.004f, 0.006f, 0.012f, 0.62f};
   static constexpr Color kButton{0.008f, 0.012f, 0.025f, 0.72f};
   static constexpr Color kButtonHover{0.035f, 0.05f, 0.1f, 0.82f};
   static constexpr Color kButtonPressed{0.05f, 0.18f, 0.5f, 0.9f};
   static constexpr Color kButtonDisabled{0.004f, 0.006f, 0.012f, 0.4f};
+  static constexpr ButtonColors kButtonColors{kButton, kButtonHover, kButtonPressed,
+                                              kButtonDisabled};
   static constexpr Color kCaption{1.0f, 1.0f, 1.0f, 1.0f};
   static constexpr Color kCaptionDisabled{0.3f, 0.32f, 0.36f, 1.0f};
   static constexpr Color kTrack{0.1f, 0.1f, 0.12f, 0.9f};
@@ -37,7 +46,7 @@ class ExplorerStyle {
                              UiText** captionOut = nullptr);
   // Gives a button the looks and a caption (a stretched text child); returns the caption.
   static UiText& DressButton(Scene& scene, UiButton& button, const std::string& caption,
-                             float fontSize);
+                             float fontSize, const ButtonColors& colors = kButtonColors);
   // Reference pixels a caption of the font size takes in the interface font, about: for
   // sizing buttons before any text is drawn.
   static float CaptionWidth(const std::string& caption, float fontSize);

@@ -26,6 +26,7 @@
 #include "platform/ui/ui_raycaster.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/carousel_globes.h"
+#include "scenes/explorer_style.h"
 #include "scenes/flat_shapes.h"
 #include "scenes/login_layout.h"
 #include "scenes/world_label.h"
@@ -80,6 +81,12 @@ constexpr Color kButtonHover{0.03f, 0.08f, 0.22f, 0.95f};
 constexpr Color kButtonPressed{0.05f, 0.18f, 0.5f, 1.0f};
 constexpr Color kAccentButton{0.03f, 0.16f, 0.6f, 0.95f};
 constexpr Color kAccentHover{0.06f, 0.25f, 0.85f, 1.0f};
+// Menu buttons are never switched off; this is the toolkit's own disabled colour.
+constexpr Color kButtonDisabled{0.5f, 0.5f, 0.5f, 0.5f};
+constexpr ExplorerStyle::ButtonColors kButtonColors{kButton, kButtonHover, kButtonPressed,
+                                                    kButtonDisabled};
+constexpr ExplorerStyle::ButtonColors kAccentButtonColors{kAccentButton, kAccentHover,
+                                                          kButtonPressed, kButtonDisabled};
 constexpr Color kTitle{1.0f, 0.78f, 0.35f, 1.0f};
 constexpr Color kSoftText{0.62f, 0.68f, 0.8f, 1.0f};
 constexpr Color kOrbit{0.025f, 0.045f, 0.1f, 1.0f};
@@ -199,17 +206,8 @@ UiRect& Row(UiText& text, float top, float height, float padding) {
 UiButton& AddButton(Scene& scene, SceneObject& parent, const char* name, const char* caption,
                     float fontSize, bool accent = false) {
   UiButton& button = UiButton::Create(scene, parent, name);
-  UiImage& look = button.GetSceneObject().AddComponent<UiImage>();
-  button.targetGraphic = &look;
-  button.normalColor = look.color = accent ? kAccentButton : kButton;
-  button.highlightedColor = accent ? kAccentHover : kButtonHover;
-  button.pressedColor = kButtonPressed;
-  SceneObject& text = scene.CreateObject("Text", &button.GetSceneObject());
-  text.AddComponent<UiRect>().Stretch();
-  UiText& uiText = text.AddComponent<UiText>();
-  uiText.fontSize = fontSize;
-  uiText.alignment = UiText::Alignment::Center;
-  uiText.SetText(caption);
+  ExplorerStyle::DressButton(scene, button, caption, fontSize,
+                             accent ? kAccentButtonColors : kButtonColors);
   return button;
 }
 
