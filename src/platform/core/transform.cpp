@@ -158,6 +158,14 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
     localPosition_ = position - parent_->worldPosition_;
     localRotation_ = rotation;
     MarkWorldDirty();
+    // Such a parent neither turns nor scales what hangs below it, so the world values follow
+    // at once: the general products of UpdateWorld would give them unchanged (up to the sign
+    // of a zero). Whatever reads them this frame, the renderer or an orbiting moon, finds
+    // them ready.
+    worldPosition_ = parent_->worldPosition_ + localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+    worldDirty_ = false;
     return;
   }
   SetPosition(position);
