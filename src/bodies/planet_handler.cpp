@@ -55,6 +55,13 @@ Vec3 DivideScale(Vec3 wanted, Vec3 have) {
   return Vec3(ratio(wanted.x, have.x), ratio(wanted.y, have.y), ratio(wanted.z, have.z));
 }
 
+// The turn Quat::Euler gives for the spin angles. Most bodies spin about the vertical; that
+// one turn is built here, inline, with the same bits Euler would give it.
+Quat SpinTurn(Vec3 spin) {
+  if (spin.x == 0.0f && spin.z == 0.0f) return Quat::AngleUnitAxis(spin.y, Vec3::Up());
+  return Quat::Euler(spin);
+}
+
 bool IsUnsafeInFileName(unsigned char c) {
   switch (c) {
     case '/':
@@ -96,6 +103,21 @@ bool PlanetHandler::IsAsteroidField() const {
   return std::string_view(Category) == "AsteroidField";
 }
 
+// Inline, with the next: returned through memory, quaternions and vectors cost more than
+// the arithmetic that makes them.
+inline Quat PlanetHandler::Orientation() const {
+  if (rotBool && axialBool) return currentAxial * currentRotation;
+  if (rotBool) return currentRotation;
+  if (axialBool) return currentAxial;
+  return Quat::Identity();
+}
+
+inline Vec3 PlanetHandler::OrbitCentre(const SceneObject* parent,
+                                       const SolarSystemHandler& root) const {
+  // Not built yet: the body waits at the root's centre.
+  return (parent != nullptr ? parent->GetTransform() : root.GetTransform()).Position();
+}
+
 void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
   counter += 1.0f;
   const float timeMultiplier = TimeMultiplier(root);
@@ -109,7 +131,7 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
   if (!(AxialTilt == _lastAxial)) UpdateSpinAxis();
 
   const Vec3 spin = motion.Spin(RotationAxial) * xROUND;
-  currentRotation = spin == Vec3::Zero() ? Quat::Identity() : Quat::Euler(spin);
+  currentRotation = spin == Vec3::Zero() ? Quat::Identity() : SpinTurn(spin);
 
   const bool isField = IsAsteroidField();
   const SceneObject* parent = Parent.Get();
@@ -161,18 +183,6 @@ void PlanetHandler::UpdateSpinAxis() {
     RotationAxial = -Cross(n, o);
   }
   _lastAxial = AxialTilt;
-}
-
-Quat PlanetHandler::Orientation() const {
-  if (rotBool && axialBool) return currentAxial * currentRotation;
-  if (rotBool) return currentRotation;
-  if (axialBool) return currentAxial;
-  return Quat::Identity();
-}
-
-Vec3 PlanetHandler::OrbitCentre(const SceneObject* parent, const SolarSystemHandler& root) const {
-  // Not built yet: the body waits at the root's centre.
-  return (parent != nullptr ? parent->GetTransform() : root.GetTransform()).Position();
 }
 
 Vec3 PlanetHandler::OrbitalAxis() const {

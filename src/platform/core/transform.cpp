@@ -153,21 +153,7 @@ void Transform::SetRotation(Quat rotation) {
   }
 }
 
-void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
-  if (parent_ != nullptr && parent_->IsUnturnedAndUnscaled()) {
-    localPosition_ = position - parent_->worldPosition_;
-    localRotation_ = rotation;
-    MarkWorldDirty();
-    // Such a parent neither turns nor scales what hangs below it, so the world values follow
-    // at once: the general products of UpdateWorld would give them unchanged (up to the sign
-    // of a zero). Whatever reads them this frame, the renderer or an orbiting moon, finds
-    // them ready.
-    worldPosition_ = parent_->worldPosition_ + localPosition_;
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
-    worldDirty_ = false;
-    return;
-  }
+void Transform::SetPositionThenRotation(Vec3 position, Quat rotation) {
   SetPosition(position);
   SetRotation(rotation);
 }
