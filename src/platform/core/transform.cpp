@@ -153,13 +153,7 @@ void Transform::SetRotation(Quat rotation) {
   }
 }
 
-void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
-  if (parent_ != nullptr && parent_->IsUnturnedAndUnscaled()) {
-    localPosition_ = position - parent_->worldPosition_;
-    localRotation_ = rotation;
-    MarkWorldDirty();
-    return;
-  }
+void Transform::SetPositionThenRotation(Vec3 position, Quat rotation) {
   SetPosition(position);
   SetRotation(rotation);
 }
