@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bodies/asteroid_dressing.h"
 #include "foundation/object_handler.h"
 #include "foundation/planet_metric.h"
 #include "platform/core/ref.h"
@@ -16,6 +17,7 @@
 namespace solar {
 
 class AsteroidHandler;
+class RockLooks;
 
 // One celestial body: a star, planet, moon, ring, cloud layer or asteroid field. It is built
 // from a record of key=value lines, can write itself back as such a record, and hangs directly
@@ -111,6 +113,9 @@ class PlanetHandler : public ObjectHandler {
                        float sizeMax, float angleMin, float angleMax);
   // The asteroid the ship follows in this field; none when the body has no asteroids (the
   // caller then uses the body itself).
+  // Whether some of the field's asteroids still wait for their mesh, material and collision
+  // shape: a field dresses a batch of them a frame after it is filled or its level changes.
+  bool AsteroidsBeingDressed() const { return dressing.UnderWay(); }
   Ref<SceneObject> SubTarget();
   Ref<SceneObject> NextSubTarget();
 
@@ -147,10 +152,12 @@ class PlanetHandler : public ObjectHandler {
   std::vector<AsteroidHandler*> AsteroidChildren(size_t limit = SIZE_MAX) const;
   AsteroidHandler& MakeAsteroid(int32_t index);
   void PlaceAsteroid(AsteroidHandler& asteroid);
-  void DressAsteroid(AsteroidHandler& asteroid);
-  // The asteroid mesh of that name at the current level, or the plain rock when the store has
-  // neither.
-  const Mesh* RockMesh(const std::string& name);
+  void DressAsteroid(AsteroidHandler& asteroid, RockLooks& looks);
+  // The looks of this field's asteroids at its current levels.
+  RockLooks AsteroidLooks() const;
+  // Has these asteroids dressed, the first batch at once and the rest over the next frames.
+  void DressOverFrames(const std::vector<AsteroidHandler*>& asteroids);
+  void ContinueDressing();
 
   // One step of motion: spin about the tilted axis, then the orbit about the parent.
   void UpdatePosition();
@@ -208,6 +215,7 @@ class PlanetHandler : public ObjectHandler {
   };
 
   int32_t subIndex = 0;
+  AsteroidDressing dressing;
   MotionAxes cachedAxes;
   Ref<PlanetHandler> _roundAbout;
   Vec3 _lastAxial;
