@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/math/vec3.h"
 
@@ -20,6 +21,8 @@ struct Quat {
   constexpr Quat() = default;
   constexpr Quat(float xValue, float yValue, float zValue, float wValue)
       : x(xValue), y(yValue), z(zValue), w(wValue) {}
+
+  static constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 
   static constexpr Quat Identity() { return {}; }
 
@@ -77,6 +80,29 @@ constexpr Quat operator*(Quat a, Quat b) {
           a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,  //
           a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,  //
           a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+// Defined here rather than out of line: every body builds two of them a frame, and inlined the
+// sine and cosine of one angle become one call.
+inline Quat Quat::AngleUnitAxis(float degrees, Vec3 unit) {
+  const float half = 0.5f * degrees * kDegreesToRadians;
+  const float s = std::sin(half);
+  return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
+}
+
+inline Quat Quat::Euler(float xDegrees, float yDegrees, float zDegrees) {
+  // A turn by 0 is exactly the identity, and so is a product with it: leaving such turns out
+  // spares their sine and cosine (most bodies spin about one axis) and changes no bit.
+  // The products keep their order and grouping, (y x) z, so that no rounding changes either.
+  // The axes are unit vectors already: normalising them would give them back unchanged.
+  Quat turn = yDegrees != 0.0f ? AngleUnitAxis(yDegrees, Vec3::Up()) : Identity();
+  if (xDegrees != 0.0f) turn = turn * AngleUnitAxis(xDegrees, Vec3::Right());
+  if (zDegrees != 0.0f) turn = turn * AngleUnitAxis(zDegrees, Vec3::Forward());
+  return turn;
+}
+
+inline Quat Quat::Euler(Vec3 degrees) {
+  return Euler(degrees.x, degrees.y, degrees.z);
 }
 
 // Turns v by q, which is taken to be unit length.

@@ -27,8 +27,8 @@ constexpr size_t kProceduralStars = 4000;
 constexpr uint32_t kProceduralSkySeed = 1977;
 // Smallest radius a star's glow is scaled to, in pixels, so a far star still glows.
 constexpr float kMinGlowRadiusPixels = 4.0f;
-// The glow drawn as a square reaches this many star radii, where it has faded to nothing.
-constexpr float kHaloRadii = 8.0f;
+// The glow drawn as a square reaches as far as the sky's, where it has faded to nothing.
+constexpr float kHaloRadii = SkyPass::kGlowRadii;
 // Per dot: camera-relative centre, light, diameter in pixels, coverage.
 constexpr size_t kFloatsPerDot = 8;
 // Brightness of a dot seen from its night side, as a part of its daylight: a small planet
@@ -266,12 +266,14 @@ void Gles3Backend::FamilyOf(const Mesh& mesh) {
   }
 }
 
-size_t Gles3Backend::LevelFor(float pixels) const {
+size_t Gles3Backend::LevelFor(float pixels, bool sphere) const {
+  auto smooth = [pixels, sphere](float edgePerRadius) {
+    if (!sphere) return edgePerRadius * pixels <= kMaxEdgePixels;
+    // A chord of length e on a circle of radius r stands e^2 / 8r inside it.
+    return edgePerRadius * edgePerRadius * pixels / 8.0f <= kMaxOutlinePixels;
+  };
   size_t level = 0;
-  while (level + 1 < family_.size() &&
-         family_[level + 1].edgePerRadius * pixels <= kMaxEdgePixels) {
-    ++level;
-  }
+  while (level + 1 < family_.size() && smooth(family_[level + 1].edgePerRadius)) ++level;
   return level;
 }
 
@@ -307,7 +309,8 @@ uint32_t Gles3Backend::UploadInstances(const Pass& pass) {
     const float pixels = PixelRadius(pass, centre, radius);
     if (pixels < kDotPixelRadius) continue;
     FamilyOf(*draw.mesh);
-    visibleTransparent_.push_back({i, family_[LevelFor(pixels)].mesh, pixels});
+    visibleTransparent_.push_back(
+        {i, family_[LevelFor(pixels, IsSphere(*draw.mesh))].mesh, pixels});
     std::copy(std::begin(draw.model.m), std::end(draw.model.m), out);
     out[12] = centre.x;
     out[13] = centre.y;
@@ -361,7 +364,7 @@ void Gles3Backend::UploadBatch(const Pass& pass, const DrawList::Batch& batch, f
       AddDot(pass, *batch.material, centre, diameter * dotScale, coverage);
       choice_[i] = kDot;
     } else {
-      const size_t level = LevelFor(pixels);
+      const size_t level = LevelFor(pixels, sphere);
       choice_[i] = static_cast<uint8_t>(level);
       ++counts[level];
       largest[level] = std::max(largest[level], pixels);
