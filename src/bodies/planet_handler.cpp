@@ -115,7 +115,7 @@ inline Quat PlanetHandler::Orientation() const {
 inline Vec3 PlanetHandler::OrbitCentre(const SceneObject* parent,
                                        const SolarSystemHandler& root) const {
   // Not built yet: the body waits at the root's centre.
-  return (parent != nullptr ? parent->GetTransform() : root.GetTransform()).Position();
+  return (parent != nullptr ? parent : &root.GetSceneObject())->GetTransform().Position();
 }
 
 void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
@@ -157,7 +157,8 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
       orientation = turn * orientation;
     }
   }
-  GetTransform().SetPositionAndRotation(place, orientation);
+  // Through the scene object, whose transform getter is inline.
+  GetSceneObject().GetTransform().SetPositionAndRotation(place, orientation);
 }
 
 float PlanetHandler::WrapTurns(double degrees) {

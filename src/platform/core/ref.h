@@ -32,6 +32,13 @@ class Ref {
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
 
+  // Asks the processor to fetch the target's liveness and its first bytes ahead of use. Safe on
+  // a reference whose target is gone: a prefetch reads nothing and cannot fault.
+  void Prefetch() const {
+    __builtin_prefetch(lifeline_.get());
+    __builtin_prefetch(pointer_);
+  }
+
   void Reset() {
     lifeline_.reset();
     pointer_ = nullptr;
