@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bodies/asteroid_handler.h"
-#include "bodies/plain_rock.h"
 #include "bodies/record_key.h"
+#include "bodies/rock_looks.h"
 #include "foundation/value_text.h"
 #include "platform/app/file_system.h"
 #include "platform/core/random.h"
@@ -96,6 +96,13 @@ void PlanetHandler::Update() {
   }
   if (ResulutionType != requestedResulutionType) ChangeResolution();
   if (SaveToFile) WriteDump();
+  // Last: a rebuild or a level switch above has dressed this frame's batch already.
+  if (dressing.UnderWay()) ContinueDressing();
+}
+
+void PlanetHandler::ContinueDressing() {
+  RockLooks looks = AsteroidLooks();
+  dressing.Continue(Time::FrameCount(), [&](AsteroidHandler& rock) { DressAsteroid(rock, looks); });
 }
 
 bool PlanetHandler::IsAsteroidField() const {
@@ -326,7 +333,7 @@ void PlanetHandler::ChangeResolution() {
   if (Category == "AsteroidField") {
     // The field draws nothing itself; its asteroids keep their picks at the new levels.
     lastResulutionType = CurrentResulutionType();
-    for (AsteroidHandler* asteroid : AsteroidChildren()) DressAsteroid(*asteroid);
+    DressOverFrames(AsteroidChildren());
     return;
   }
   const Mesh* mesh = GetMeshByName(MeshName.empty() ? Name : MeshName, CurrentMeshResulutionType());
@@ -348,7 +355,9 @@ void PlanetHandler::CreateAsteroids(int32_t count, const std::string& meshName, 
 
   std::vector<AsteroidHandler*> asteroids = AsteroidChildren();
   if (static_cast<int64_t>(asteroids.size()) != std::max<int64_t>(count, 0)) {
-    for (AsteroidHandler* old : asteroids) GetScene().Destroy(old->GetSceneObject());
+    // Last first: each then leaves the end of the field's children, at no cost to the rest.
+    for (auto old = asteroids.rbegin(); old != asteroids.rend(); ++old)
+      GetScene().Destroy((*old)->GetSceneObject());
     asteroids.clear();
     for (int32_t i = 0; i < count; ++i) asteroids.push_back(&MakeAsteroid(i));
   }
@@ -365,8 +374,14 @@ void PlanetHandler::CreateAsteroids(int32_t count, const std::string& meshName, 
     asteroid->dist = DrawVector(-d, d);
     asteroid->Radius = d;
     PlaceAsteroid(*asteroid);
-    DressAsteroid(*asteroid);
   }
+  DressOverFrames(asteroids);
+}
+
+void PlanetHandler::DressOverFrames(const std::vector<AsteroidHandler*>& asteroids) {
+  RockLooks looks = AsteroidLooks();
+  dressing.Restart(asteroids, Time::FrameCount(),
+                   [&](AsteroidHandler& rock) { DressAsteroid(rock, looks); });
 }
 
 AsteroidHandler& PlanetHandler::MakeAsteroid(int32_t index) {
@@ -390,21 +405,17 @@ void PlanetHandler::PlaceAsteroid(AsteroidHandler& asteroid) {
   transform.RotateAround(centre, Vec3::Up(), asteroid.angle);
 }
 
-void PlanetHandler::DressAsteroid(AsteroidHandler& asteroid) {
+void PlanetHandler::DressAsteroid(AsteroidHandler& asteroid, RockLooks& looks) {
   SceneObject& object = asteroid.GetSceneObject();
-  const Material* material = GetMaterialByName(asteroid.material_Name, CurrentResulutionType());
-  SetMesh(object, RockMesh(asteroid.mesh_Name));
+  const RockLook look = looks.For(asteroid);
+  SetMesh(object, look.mesh);
   SetCollider(object, true, true);
-  ChangeMaterial(asteroid.texture_Name, object, material);
+  ChangeMaterial(object, look.material, look.diffuse, look.normal, look.bump);
 }
 
-const Mesh* PlanetHandler::RockMesh(const std::string& name) {
-  const ResulutionTypes level = CurrentMeshResulutionType();
-  const Mesh* mesh = GetMeshByName(name, level);
-  // Only the rock's own names count: the shared fallback is the finely divided sphere.
-  const std::string suffix = ResolutionDecode(level);
-  if (mesh != nullptr && (mesh->Name() == name || mesh->Name() == name + suffix)) return mesh;
-  return &PlainRock::Shape();
+RockLooks PlanetHandler::AsteroidLooks() const {
+  return RockLooks(CurrentResulutionType(), CurrentMeshResulutionType(),
+                   CurrentTextureResulutionType());
 }
 
 std::vector<AsteroidHandler*> PlanetHandler::AsteroidChildren(size_t limit) const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bodies/asteroid_dressing.h"
 #include "bodies/motion_cache.h"
 #include "foundation/object_handler.h"
 #include "foundation/planet_metric.h"
@@ -17,6 +18,7 @@
 namespace solar {
 
 class AsteroidHandler;
+class RockLooks;
 
 // One celestial body: a star, planet, moon, ring, cloud layer or asteroid field. It is built
 // from a record of key=value lines, can write itself back as such a record, and hangs directly
@@ -112,6 +114,9 @@ class PlanetHandler : public ObjectHandler {
                        float sizeMax, float angleMin, float angleMax);
   // The asteroid the ship follows in this field; none when the body has no asteroids (the
   // caller then uses the body itself).
+  // Whether some of the field's asteroids still wait for their mesh, material and collision
+  // shape: a field dresses a batch of them a frame after it is filled or its level changes.
+  bool AsteroidsBeingDressed() const { return dressing.UnderWay(); }
   Ref<SceneObject> SubTarget();
   Ref<SceneObject> NextSubTarget();
 
@@ -148,10 +153,12 @@ class PlanetHandler : public ObjectHandler {
   std::vector<AsteroidHandler*> AsteroidChildren(size_t limit = SIZE_MAX) const;
   AsteroidHandler& MakeAsteroid(int32_t index);
   void PlaceAsteroid(AsteroidHandler& asteroid);
-  void DressAsteroid(AsteroidHandler& asteroid);
-  // The asteroid mesh of that name at the current level, or the plain rock when the store has
-  // neither.
-  const Mesh* RockMesh(const std::string& name);
+  void DressAsteroid(AsteroidHandler& asteroid, RockLooks& looks);
+  // The looks of this field's asteroids at its current levels.
+  RockLooks AsteroidLooks() const;
+  // Has these asteroids dressed, the first batch at once and the rest over the next frames.
+  void DressOverFrames(const std::vector<AsteroidHandler*>& asteroids);
+  void ContinueDressing();
 
   // One step of motion: spin about the tilted axis, then the orbit about the parent. The root
   // is looked up once a frame and handed down.
@@ -169,6 +176,7 @@ class PlanetHandler : public ObjectHandler {
 
   int32_t subIndex = 0;
   MotionCache motion;
+  AsteroidDressing dressing;
   Ref<PlanetHandler> _roundAbout;
   Vec3 _lastAxial;
   Quat currentAxial;

@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -28,7 +29,9 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::DetachFromParent() {
   if (parent_ == nullptr) return;
   auto& siblings = parent_->children_;
-  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  // Searched from the end: children are most often let go of last first (a field destroying
+  // its thousands of asteroids), which makes each removal take constant time.
+  siblings.erase(std::next(std::find(siblings.rbegin(), siblings.rend(), this)).base());
   parent_ = nullptr;
 }
 

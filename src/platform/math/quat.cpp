@@ -173,11 +173,4 @@ Quat Quat::Inverse() const {
   return {-unit.x, -unit.y, -unit.z, unit.w};
 }
 
-Quat Quat::Normalized() const {
-  const float length = std::sqrt(Dot(*this, *this));
-  constexpr float kMinLength = 1e-6f;
-  if (length < kMinLength) return Identity();
-  return Scaled(*this, 1.0f / length);
-}
-
 }  // namespace solar

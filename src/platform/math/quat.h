@@ -59,8 +59,15 @@ struct Quat {
 
   // The reverse rotation, also for a quaternion that is not quite unit length.
   Quat Inverse() const;
-  // Unit length; a quaternion too short to carry a direction gives identity.
-  Quat Normalized() const;
+  // Unit length; a quaternion too short to carry a direction gives identity. Inline: called
+  // for every drawn object every frame, where a call would also cost a stalled reload.
+  Quat Normalized() const {
+    const float length = std::sqrt(x * x + y * y + z * z + w * w);
+    constexpr float kMinLength = 1e-6f;
+    if (length < kMinLength) return Identity();
+    const float s = 1.0f / length;
+    return {x * s, y * s, z * s, w * s};
+  }
 };
 
 constexpr float Dot(Quat a, Quat b) {

@@ -27,8 +27,8 @@ constexpr size_t kProceduralStars = 4000;
 constexpr uint32_t kProceduralSkySeed = 1977;
 // Smallest radius a star's glow is scaled to, in pixels, so a far star still glows.
 constexpr float kMinGlowRadiusPixels = 4.0f;
-// The glow drawn as a square reaches this many star radii, where it has faded to nothing.
-constexpr float kHaloRadii = 8.0f;
+// The glow drawn as a square reaches as far as the sky's, where it has faded to nothing.
+constexpr float kHaloRadii = SkyPass::kGlowRadii;
 // Per dot: camera-relative centre, light, diameter in pixels, coverage.
 constexpr size_t kFloatsPerDot = 8;
 // Brightness of a dot seen from its night side, as a part of its daylight: a small planet
@@ -171,8 +171,8 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   const Transform& transform = camera.GetTransform();
   // Drawing relative to the camera keeps float precision where the eye is, even with the
   // system's real distances.
-  const Pass pass{camera.ProjectionMatrix() * Mat4::View(Vec3::Zero(), transform.Rotation()),
-                  transform.Position(), &camera};
+  const Pass pass(camera,
+                  camera.ProjectionMatrix() * Mat4::View(Vec3::Zero(), transform.Rotation()));
   drawList_.SortTransparent(pass.eye);
   const uint32_t firstTransparent = UploadInstances(pass);
   FindRingShadows(firstTransparent);
@@ -187,28 +187,34 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   if (toTexture) textures_->Resolve(static_cast<const RenderTexture&>(*camera.targetTexture));
 }
 
+Gles3Backend::Pass::Pass(const Camera& viewer, const Mat4& cameraRelativeViewProjection)
+    : viewProjection(cameraRelativeViewProjection),
+      eye(viewer.GetTransform().Position()),
+      camera(&viewer),
+      forward(viewer.GetTransform().Forward()),
+      right(viewer.GetTransform().Right()),
+      up(viewer.GetTransform().Up()),
+      tanHalfFov(std::tan(viewer.fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f)),
+      aspect(viewer.Aspect()),
+      pixelHeight(static_cast<float>(viewer.PixelHeight())) {}
+
 bool Gles3Backend::OutsideView(const Pass& pass, Vec3 centre, float radius) const {
-  const Transform& view = pass.camera->GetTransform();
-  const float depth = Dot(centre, view.Forward());
+  const float depth = Dot(centre, pass.forward);
   if (depth + radius < pass.camera->nearClip || depth - radius > pass.camera->farClip) return true;
   if (depth <= radius) return false;
-  const float tanHalf =
-      std::tan(pass.camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
-  const float halfHeight = depth * tanHalf;
-  const float halfWidth = halfHeight * pass.camera->Aspect();
+  const float halfHeight = depth * pass.tanHalfFov;
+  const float halfWidth = halfHeight * pass.aspect;
   // A little generous at the sides (a sphere reaches past its centre's offset by more than its
   // radius when seen at an angle): culling too little is only slower.
   const float slack = radius * 1.5f;
-  return std::abs(Dot(centre, view.Right())) > halfWidth + slack ||
-         std::abs(Dot(centre, view.Up())) > halfHeight + slack;
+  return std::abs(Dot(centre, pass.right)) > halfWidth + slack ||
+         std::abs(Dot(centre, pass.up)) > halfHeight + slack;
 }
 
 float Gles3Backend::PixelRadius(const Pass& pass, Vec3 centre, float radius) const {
-  const float depth = Dot(centre, pass.camera->GetTransform().Forward());
+  const float depth = Dot(centre, pass.forward);
   if (depth <= radius) return std::numeric_limits<float>::infinity();
-  const float tanHalf =
-      std::tan(pass.camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
-  return radius / (depth * tanHalf) * static_cast<float>(pass.camera->PixelHeight()) * 0.5f;
+  return radius / (depth * pass.tanHalfFov) * pass.pixelHeight * 0.5f;
 }
 
 bool Gles3Backend::Culled(const Pass& pass, Vec3 centre, float radius) const {
@@ -260,12 +266,14 @@ void Gles3Backend::FamilyOf(const Mesh& mesh) {
   }
 }
 
-size_t Gles3Backend::LevelFor(float pixels) const {
+size_t Gles3Backend::LevelFor(float pixels, bool sphere) const {
+  auto smooth = [pixels, sphere](float edgePerRadius) {
+    if (!sphere) return edgePerRadius * pixels <= kMaxEdgePixels;
+    // A chord of length e on a circle of radius r stands e^2 / 8r inside it.
+    return edgePerRadius * edgePerRadius * pixels / 8.0f <= kMaxOutlinePixels;
+  };
   size_t level = 0;
-  while (level + 1 < family_.size() &&
-         family_[level + 1].edgePerRadius * pixels <= kMaxEdgePixels) {
-    ++level;
-  }
+  while (level + 1 < family_.size() && smooth(family_[level + 1].edgePerRadius)) ++level;
   return level;
 }
 
@@ -301,7 +309,8 @@ uint32_t Gles3Backend::UploadInstances(const Pass& pass) {
     const float pixels = PixelRadius(pass, centre, radius);
     if (pixels < kDotPixelRadius) continue;
     FamilyOf(*draw.mesh);
-    visibleTransparent_.push_back({i, family_[LevelFor(pixels)].mesh, pixels});
+    visibleTransparent_.push_back(
+        {i, family_[LevelFor(pixels, IsSphere(*draw.mesh))].mesh, pixels});
     std::copy(std::begin(draw.model.m), std::end(draw.model.m), out);
     out[12] = centre.x;
     out[13] = centre.y;
@@ -355,7 +364,7 @@ void Gles3Backend::UploadBatch(const Pass& pass, const DrawList::Batch& batch, f
       AddDot(pass, *batch.material, centre, diameter * dotScale, coverage);
       choice_[i] = kDot;
     } else {
-      const size_t level = LevelFor(pixels);
+      const size_t level = LevelFor(pixels, sphere);
       choice_[i] = static_cast<uint8_t>(level);
       ++counts[level];
       largest[level] = std::max(largest[level], pixels);

@@ -40,9 +40,13 @@ class Gles3Backend final : public RenderBackend {
   // Below this drawn radius a rock is a round point of its surface's mean colour: its shape
   // would cover a few pixels at most, each of them worth hundreds of triangles.
   static constexpr float kRockPointPixelRadius = 2.0f;
-  // A draw takes the coarsest member of its mesh's family whose triangles' mean edge stays
+  // Any other draw takes the coarsest member of its mesh's family whose triangles' mean edge stays
   // below this many pixels, so that no facet or corner of the outline can be seen.
   static constexpr float kMaxEdgePixels = 6.0f;
+  // A sphere's facets cannot be seen inside it (its normals are interpolated and lit per
+  // pixel), only along its outline: a sphere takes the coarsest member whose outline stays
+  // within this many pixels of the true circle, however large its triangles.
+  static constexpr float kMaxOutlinePixels = 0.25f;
   // Texels along a texture's width that a surface of a drawn radius of one pixel can show: a
   // sphere shows half its map's width across its diameter.
   static constexpr float kTexelsPerPixelRadius = 4.0f;
@@ -77,9 +81,18 @@ class Gles3Backend final : public RenderBackend {
 
  private:
   struct Pass {
+    Pass(const Camera& camera, const Mat4& viewProjection);
+
     Mat4 viewProjection;  // of camera-relative positions
     Vec3 eye;
     const Camera* camera;
+    // What the culling and level choice of every draw ask of the camera, found once.
+    Vec3 forward;
+    Vec3 right;
+    Vec3 up;
+    float tanHalfFov = 0.0f;  // of the vertical field of view
+    float aspect = 1.0f;
+    float pixelHeight = 0.0f;
   };
   // A ring system and the globe inside it, which shade each other; camera-relative.
   struct RingShadow {
@@ -140,7 +153,7 @@ class Gles3Backend final : public RenderBackend {
   // The mesh and its coarser family members, finest first; only the mesh at full detail.
   void FamilyOf(const Mesh& mesh);
   // Index into family_ of the coarsest member that still looks smooth at the drawn radius.
-  size_t LevelFor(float pixels) const;
+  size_t LevelFor(float pixels, bool sphere) const;
   // Texels along a texture's width worth uploading for a drawn radius; no limit at full detail.
   int TexelsFor(float pixels) const;
   void UploadBatch(const Pass& pass, const DrawList::Batch& batch, float dotScale);

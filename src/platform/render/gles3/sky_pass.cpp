@@ -1,11 +1,14 @@
 #include "platform/render/gles3/sky_pass.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
 
 #include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
-#include "platform/render/gles3/corner_array.h"
 #include "platform/render/gles3/gl.h"
 #include "platform/render/gles3/gpu_texture_cache.h"
 #include "platform/resources/material.h"
@@ -16,11 +19,166 @@ namespace {
 
 // The sky map is a backdrop: bright enough to find the Milky Way, dim beside any planet.
 constexpr float kSkyDim = 0.35f;
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr size_t kFloatsPerVertex = 5;  // direction, place on the map
+
+float AngleBetween(Vec3 a, Vec3 b) {
+  return std::acos(std::clamp(Dot(a, b), -1.0f, 1.0f));
+}
 
 }  // namespace
 
-void SkyPass::SetGlows(const std::vector<Glow>& glows) {
-  const int count = std::min(static_cast<int>(glows.size()), kMaxGlows);
+bool SkyPass::Initialize(std::string* error) {
+  if (!skyProgram_.Build(kSkyShader, error) || !starProgram_.Build(kStarShader, error))
+    return false;
+  // One star is what nearly every view has: ready before the first frame.
+  if (GlowProgram(1) == nullptr) {
+    *error = "shader \"sky glow\" failed to build";
+    return false;
+  }
+  MakeSphere();
+  glGenVertexArrays(1, &starArray_);
+  glGenBuffers(1, &starBuffer_);
+  glBindVertexArray(0);
+  return true;
+}
+
+SkyPass::~SkyPass() {
+  glDeleteVertexArrays(1, &sphereArray_);
+  glDeleteBuffers(1, &sphereBuffer_);
+  glDeleteBuffers(1, &sphereIndices_);
+  glDeleteVertexArrays(1, &starArray_);
+  glDeleteBuffers(1, &starBuffer_);
+}
+
+GlProgram* SkyPass::GlowProgram(int count) {
+  std::unique_ptr<GlProgram>& program = glowPrograms_[static_cast<size_t>(count - 1)];
+  if (!program) {
+    program = std::make_unique<GlProgram>();
+    const std::string fragment =
+        "#define GLOW_COUNT " + std::to_string(count) + "\n" + kSkyGlowShader.fragment;
+    std::string error;
+    if (!program->Build({kSkyGlowShader.name, kSkyGlowShader.vertex, fragment.c_str()}, &error))
+      return nullptr;
+  }
+  return program->Id() != 0 ? program.get() : nullptr;
+}
+
+void SkyPass::MakeSphere() {
+  // Per vertex: direction, then its place on the map. The seam (u = 0 and 1) has a column of
+  // its own, and each pole a vertex per column, at the middle of that column's u.
+  std::vector<float> vertices;
+  auto add = [&vertices](float u, float v) {
+    const float longitude = 2.0f * kPi * u;
+    const float latitude = kPi * (v - 0.5f);
+    vertices.insert(vertices.end(), {std::cos(longitude) * std::cos(latitude), std::sin(latitude),
+                                     std::sin(longitude) * std::cos(latitude), u, v});
+  };
+  constexpr int kColumns = kSphereColumns;
+  constexpr int kRows = kSphereRows;
+  for (int column = 0; column < kColumns; ++column) {
+    add((static_cast<float>(column) + 0.5f) / kColumns, 0.0f);
+  }
+  for (int row = 1; row < kRows; ++row) {
+    for (int column = 0; column <= kColumns; ++column) {
+      add(static_cast<float>(column) / kColumns, static_cast<float>(row) / kRows);
+    }
+  }
+  for (int column = 0; column < kColumns; ++column) {
+    add((static_cast<float>(column) + 0.5f) / kColumns, 1.0f);
+  }
+  // Rows 1 .. kRows - 1 lie after the south pole's vertices, the north pole's after them.
+  auto ring = [](int column, int row) {
+    return static_cast<uint16_t>(kColumns + (row - 1) * (kColumns + 1) + column);
+  };
+  const int northPole = kColumns + (kRows - 1) * (kColumns + 1);
+
+  auto direction = [&vertices](uint16_t index) {
+    const float* v = &vertices[index * kFloatsPerVertex];
+    return Vec3(v[0], v[1], v[2]);
+  };
+  auto addCell = [&](std::initializer_list<uint16_t> indices) {
+    Cell cell;
+    cell.first = static_cast<uint32_t>(cellIndices_.size());
+    cell.count = static_cast<uint32_t>(indices.size());
+    Vec3 sum;
+    for (const uint16_t index : indices) sum = sum + direction(index);
+    cell.centre = sum.Normalized();
+    for (const uint16_t index : indices) {
+      cell.radius = std::max(cell.radius, AngleBetween(cell.centre, direction(index)));
+    }
+    cellIndices_.insert(cellIndices_.end(), indices);
+    cells_.push_back(cell);
+  };
+  for (int column = 0; column < kColumns; ++column) {
+    addCell({static_cast<uint16_t>(column), ring(column + 1, 1), ring(column, 1)});
+    for (int row = 1; row + 1 < kRows; ++row) {
+      const uint16_t a = ring(column, row), b = ring(column + 1, row);
+      const uint16_t c = ring(column + 1, row + 1), d = ring(column, row + 1);
+      addCell({a, b, c, a, c, d});
+    }
+    addCell({ring(column, kRows - 1), ring(column + 1, kRows - 1),
+             static_cast<uint16_t>(northPole + column)});
+  }
+
+  glGenVertexArrays(1, &sphereArray_);
+  glGenBuffers(1, &sphereBuffer_);
+  glGenBuffers(1, &sphereIndices_);
+  glBindVertexArray(sphereArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, sphereBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+               vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sphereIndices_);
+  constexpr GLsizei kStride = kFloatsPerVertex * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+}
+
+void SkyPass::ChooseCells(const Camera& camera, const std::vector<Glow>& glows) {
+  const Transform& view = camera.GetTransform();
+  const Vec3 forward = view.Forward();
+  // From the view's centre to its corners.
+  const float tanHalf = std::tan(camera.fieldOfView * 0.5f * kPi / 180.0f);
+  const float halfDiagonal =
+      std::atan(tanHalf * std::sqrt(1.0f + camera.Aspect() * camera.Aspect()));
+  frameIndices_.clear();
+  std::vector<uint16_t> glowing;
+  glowCells_ = 0;
+  plainCells_ = 0;
+  for (const Cell& cell : cells_) {
+    if (AngleBetween(cell.centre, forward) > halfDiagonal + cell.radius) continue;
+    const bool lit = std::any_of(glows.begin(), glows.end(), [&cell](const Glow& glow) {
+      return AngleBetween(cell.centre, glow.direction) < glow.radius * kGlowRadii + cell.radius;
+    });
+    std::vector<uint16_t>& into = lit ? glowing : frameIndices_;
+    into.insert(into.end(), cellIndices_.begin() + cell.first,
+                cellIndices_.begin() + cell.first + cell.count);
+    ++(lit ? glowCells_ : plainCells_);
+  }
+  plainIndexCount_ = frameIndices_.size();
+  frameIndices_.insert(frameIndices_.end(), glowing.begin(), glowing.end());
+  // The element buffer binding belongs to the vertex array bound.
+  glBindVertexArray(sphereArray_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sphereIndices_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(frameIndices_.size() * sizeof(uint16_t)),
+               frameIndices_.data(), GL_STREAM_DRAW);
+}
+
+void SkyPass::SetMap(GlProgram& program, unsigned mapId) {
+  const Color tint = sky_ != nullptr ? sky_->color : Color::Black();
+  glUniform3f(program.Uniform("uTint"), tint.r * kSkyDim, tint.g * kSkyDim, tint.b * kSkyDim);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, mapId);
+  glUniform1i(program.Uniform("uMainTex"), 0);
+  glUniform1i(program.Uniform("uHasMainTex"), mapId != 0 ? 1 : 0);
+}
+
+void SkyPass::SetGlows(GlProgram& program, const std::vector<Glow>& glows, int count) {
   float directions[kMaxGlows * 3];
   float radii[kMaxGlows];
   float colours[kMaxGlows * 3];
@@ -34,29 +192,10 @@ void SkyPass::SetGlows(const std::vector<Glow>& glows) {
     colours[i * 3 + 1] = glow.color.g;
     colours[i * 3 + 2] = glow.color.b;
   }
-  glUniform1i(skyProgram_.Uniform("uGlowCount"), count);
-  if (count == 0) return;
-  glUniform3fv(skyProgram_.Uniform("uGlowDirection"), count, directions);
-  glUniform1fv(skyProgram_.Uniform("uGlowRadius"), count, radii);
-  glUniform3fv(skyProgram_.Uniform("uGlowColor"), count, colours);
-}
-
-bool SkyPass::Initialize(std::string* error) {
-  if (!skyProgram_.Build(kSkyShader, error) || !starProgram_.Build(kStarShader, error))
-    return false;
-  const float corners[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
-  MakeCornerArray(corners, &triangleArray_, &triangleBuffer_);
-  glGenVertexArrays(1, &starArray_);
-  glGenBuffers(1, &starBuffer_);
-  glBindVertexArray(0);
-  return true;
-}
-
-SkyPass::~SkyPass() {
-  glDeleteVertexArrays(1, &triangleArray_);
-  glDeleteBuffers(1, &triangleBuffer_);
-  glDeleteVertexArrays(1, &starArray_);
-  glDeleteBuffers(1, &starBuffer_);
+  glUniform3fv(program.Uniform("uGlowDirection"), count, directions);
+  glUniform1fv(program.Uniform("uGlowRadius"), count, radii);
+  glUniform3fv(program.Uniform("uGlowColor"), count, colours);
+  glUniform1f(program.Uniform("uGlowRadii"), kGlowRadii);
 }
 
 void SkyPass::SetSky(const Material* sky, std::vector<SkyStar> stars) {
@@ -90,25 +229,34 @@ int SkyPass::Draw(const Camera& camera, GpuTextureCache& textures, const std::ve
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
   int draws = 0;
 
   const Texture* map = sky_ != nullptr ? sky_->GetTexture("_MainTex") : nullptr;
   const unsigned mapId = map != nullptr ? textures.Get(*map, true) : 0;
-  if (mapId != 0 || !glows.empty()) {
-    glDisable(GL_BLEND);
-    skyProgram_.Use();
-    const Mat4 inverse = viewProjection.Inverse();
-    glUniformMatrix4fv(skyProgram_.Uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.m);
-    const Color tint = sky_ != nullptr ? sky_->color : Color::Black();
-    glUniform3f(skyProgram_.Uniform("uTint"), tint.r * kSkyDim, tint.g * kSkyDim, tint.b * kSkyDim);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, mapId);
-    glUniform1i(skyProgram_.Uniform("uMainTex"), 0);
-    glUniform1i(skyProgram_.Uniform("uHasMainTex"), mapId != 0 ? 1 : 0);
-    SetGlows(glows);
-    glBindVertexArray(triangleArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++draws;
+  const int glowCount = std::min(static_cast<int>(glows.size()), kMaxGlows);
+  GlProgram* glow = glowCount > 0 ? GlowProgram(glowCount) : nullptr;
+  if (mapId != 0 || glow != nullptr) {
+    // Without glows every cell is plain; without a map the plain ones keep the clear colour.
+    ChooseCells(camera, glow != nullptr ? glows : std::vector<Glow>{});
+    if (mapId != 0 && plainIndexCount_ > 0) {
+      skyProgram_.Use();
+      glUniformMatrix4fv(skyProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+      SetMap(skyProgram_, mapId);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(plainIndexCount_), GL_UNSIGNED_SHORT,
+                     nullptr);
+      ++draws;
+    }
+    if (glow != nullptr && frameIndices_.size() > plainIndexCount_) {
+      glow->Use();
+      glUniformMatrix4fv(glow->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+      SetMap(*glow, mapId);
+      SetGlows(*glow, glows, glowCount);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(frameIndices_.size() - plainIndexCount_),
+                     GL_UNSIGNED_SHORT,
+                     reinterpret_cast<const void*>(plainIndexCount_ * sizeof(uint16_t)));
+      ++draws;
+    }
   }
 
   if (starCount_ > 0) {

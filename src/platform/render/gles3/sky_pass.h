@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <vector>
 
+#include "platform/math/mat4.h"
 #include "platform/render/gles3/gl_program.h"
 #include "platform/render/star_catalog.h"
 
@@ -14,9 +17,19 @@ class Material;
 // The background at infinity: the sky map of the "Sky" material (dimmed) and the catalogue
 // stars as points. Without a sky map the background stays the camera's clear colour; without a
 // catalogue the stars are placed procedurally.
+//
+// The map lies on a sphere of cells round the camera. Cells out of view are left out; those a
+// star's glow reaches are drawn by a program that adds the glow, the others by one that only
+// looks the map up, since a software renderer pays for the glow at every pixel it draws.
 class SkyPass {
  public:
   static constexpr int kMaxGlows = 8;
+  // Star radii from a glow's centre at which it has faded out: beyond, the sky is the map's.
+  static constexpr float kGlowRadii = 8.0f;
+  // Cells of the sphere along the longitude and the latitude: fine enough that the map's
+  // coordinates interpolated across a cell stay within a hundredth of a texel.
+  static constexpr int kSphereColumns = 64;
+  static constexpr int kSphereRows = 32;
   // A star's glow on the sky: added in linear light to the map behind it.
   struct Glow {
     Vec3 direction;       // unit, from the camera towards the star
@@ -31,15 +44,41 @@ class SkyPass {
   // Draws into the bound framebuffer, with at most kMaxGlows glows; returns the draw calls made.
   int Draw(const Camera& camera, GpuTextureCache& textures, const std::vector<Glow>& glows);
   size_t StarCount() const { return starCount_; }
+  // Cells drawn by the last Draw, with and without a glow.
+  int GlowCells() const { return glowCells_; }
+  int PlainCells() const { return plainCells_; }
 
  private:
-  void SetGlows(const std::vector<Glow>& glows);
+  // One cell of the sphere: where it is, how far it reaches, and its triangles.
+  struct Cell {
+    Vec3 centre;          // unit
+    float radius = 0.0f;  // radians from the centre to its farthest corner
+    uint32_t first = 0;   // into cellIndices_
+    uint32_t count = 0;
+  };
+
+  void MakeSphere();
+  // Sorts the cells in view into those without a glow (first) and those with one.
+  void ChooseCells(const Camera& camera, const std::vector<Glow>& glows);
+  // The glow program for count glows, compiled on its first use; null if it does not compile.
+  GlProgram* GlowProgram(int count);
+  void SetMap(GlProgram& program, unsigned mapId);
+  void SetGlows(GlProgram& program, const std::vector<Glow>& glows, int count);
 
   GlProgram skyProgram_;
+  std::array<std::unique_ptr<GlProgram>, kMaxGlows> glowPrograms_;
   GlProgram starProgram_;
   const Material* sky_ = nullptr;
-  unsigned triangleArray_ = 0;
-  unsigned triangleBuffer_ = 0;
+  unsigned sphereArray_ = 0;
+  unsigned sphereBuffer_ = 0;
+  unsigned sphereIndices_ = 0;
+  std::vector<Cell> cells_;
+  std::vector<uint16_t> cellIndices_;
+  // This frame's triangles: the plain cells', then the glowing cells'.
+  std::vector<uint16_t> frameIndices_;
+  size_t plainIndexCount_ = 0;
+  int glowCells_ = 0;
+  int plainCells_ = 0;
   unsigned starArray_ = 0;
   unsigned starBuffer_ = 0;
   size_t starCount_ = 0;

@@ -15,7 +15,9 @@ vec3 SrgbToLinear(vec3 c) {
 // level of the picture by a few radii, so it never shows an edge.
 float StarGlow(float radii) {
   float outside = max(radii - 1.0, 0.0);
-  return 0.5 / pow(1.0 + 6.0 * outside, 2.5) + 0.003 / (1.0 + outside * outside);
+  // x^2.5 as x * x * sqrt(x): the same value for a fraction of pow's cost on a software GPU.
+  float x = 1.0 + 6.0 * outside;
+  return 0.5 / (x * x * sqrt(x)) + 0.003 / (1.0 + outside * outside);
 }
 )";
 

@@ -2,45 +2,70 @@
 
 namespace solar {
 
-// The sky map behind everything: one triangle over the whole screen whose pixels look up the
-// equirectangular map by view direction, so the sky never moves with the camera's position.
-// Longitude runs from +x towards +z, latitude +90 is +y. The glow of each star in view is added
-// here, in linear light, so that it lies smoothly over the Milky Way and has no edge anywhere.
+// The sky map behind everything, on a sphere at infinity around the camera, so the sky never
+// moves with the camera's position. Each vertex carries its place on the equirectangular map
+// (longitude from +x towards +z, latitude +90 at +y), so a pixel looks the map up without any
+// inverse trigonometry of its own.
 const ShaderSource kSkyShader = {"sky",
                                  R"(
-layout(location = 0) in vec2 aCorner;
-uniform mat4 uInverseViewProjection;
-out vec4 vRay;
+layout(location = 0) in vec3 aDirection;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec2 vUv;
 void main() {
-  vRay = uInverseViewProjection * vec4(aCorner, 1.0, 1.0);
-  gl_Position = vec4(aCorner, 1.0, 1.0);
+  vUv = aUv;
+  gl_Position = (uViewProjection * vec4(aDirection, 0.0)).xyww;
 }
 )",
                                  R"(
-const float kPi = 3.14159265;
-const int kMaxGlows = 8;
-in vec4 vRay;
+in vec2 vUv;
+uniform sampler2D uMainTex;
+uniform vec3 uTint;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(LinearToSrgb(textureLod(uMainTex, vUv, 0.0).rgb * uTint), 1.0);
+}
+)"};
+
+// The sky with the glows of the stars in view, added in linear light so that they lie smoothly
+// over the Milky Way and have no edge anywhere. Drawn only where a glow reaches (a patch round
+// each star, or the whole sphere when a star is near): the software renderers run every step
+// of a shader for every pixel, whatever its branches skip.
+const ShaderSource kSkyGlowShader = {"sky glow",
+                                     R"(
+layout(location = 0) in vec3 aDirection;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec3 vDirection;
+out vec2 vUv;
+void main() {
+  vDirection = aDirection;
+  vUv = aUv;
+  gl_Position = (uViewProjection * vec4(aDirection, 0.0)).xyww;
+}
+)",
+                                     R"(
+in vec3 vDirection;
+in vec2 vUv;
 uniform sampler2D uMainTex;
 uniform bool uHasMainTex;
 uniform vec3 uTint;
-uniform int uGlowCount;
-uniform vec3 uGlowDirection[kMaxGlows];  // unit, towards the star
-uniform float uGlowRadius[kMaxGlows];    // the star's apparent radius, radians
-uniform vec3 uGlowColor[kMaxGlows];
+uniform vec3 uGlowDirection[GLOW_COUNT];  // unit, towards the star
+uniform float uGlowRadius[GLOW_COUNT];    // the star's apparent radius, radians
+uniform vec3 uGlowColor[GLOW_COUNT];
+uniform float uGlowRadii;                // star radii at which a glow has faded out
 out vec4 fragColor;
 void main() {
-  vec3 d = normalize(vRay.xyz / vRay.w);
+  vec3 d = normalize(vDirection);
   vec3 sky = vec3(0.0);
   if (uHasMainTex) {
-    float u = fract(atan(d.z, d.x) / (2.0 * kPi) + 1.0);
-    float v = 0.5 + asin(clamp(d.y, -1.0, 1.0)) / kPi;
-    sky = textureLod(uMainTex, vec2(u, v), 0.0).rgb * uTint;
+    sky = textureLod(uMainTex, vUv, 0.0).rgb * uTint;
   }
-  for (int i = 0; i < kMaxGlows; ++i) {
-    if (i >= uGlowCount) break;
+  for (int i = 0; i < GLOW_COUNT; ++i) {
     // The angle from the star's centre, well conditioned also for tiny angles.
     float angle = 2.0 * asin(clamp(0.5 * length(d - uGlowDirection[i]), 0.0, 1.0));
-    sky += uGlowColor[i] * StarGlow(angle / uGlowRadius[i]);
+    float radii = angle / uGlowRadius[i];
+    sky += uGlowColor[i] * StarGlow(radii) * (1.0 - smoothstep(0.6, 1.0, radii / uGlowRadii));
   }
   fragColor = vec4(LinearToSrgb(sky), 1.0);
 }
