@@ -105,11 +105,6 @@ void PlanetHandler::ContinueDressing() {
   dressing.Continue(Time::FrameCount(), [&](AsteroidHandler& rock) { DressAsteroid(rock, looks); });
 }
 
-bool PlanetHandler::IsAsteroidField() const {
-  // Compared as a view: the length settles it for nearly every body.
-  return std::string_view(Category) == "AsteroidField";
-}
-
 // Inline, with the next: returned through memory, quaternions and vectors cost more than
 // the arithmetic that makes them.
 inline Quat PlanetHandler::Orientation() const {
@@ -135,7 +130,7 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
   } else {
     xROUND = WrapTurns(xROUND + motion.SpinStep(frameTime, Rotation, timeMultiplier));
   }
-  if (!(AxialTilt == _lastAxial)) UpdateSpinAxis();
+  if (TiltChanged()) UpdateSpinAxis();
 
   const Vec3 spin = motion.Spin(RotationAxial) * xROUND;
   currentRotation = spin == Vec3::Zero() ? Quat::Identity() : SpinTurn(spin);
@@ -158,7 +153,7 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
     // The orbit carries the body and turns it about the parent's centre, as a rotation about
     // that point would; composed here, the transform is written once a frame.
     const Vec3 axis = motion.Orbit(Direction, PeriodDirection, [this] { return OrbitalAxis(); });
-    if (!(axis == Vec3::Zero())) {
+    if (motion.OrbitTurns()) {
       const Quat turn = Quat::AngleUnitAxis(yROUND, axis);
       place = centre + turn * (place - centre);
       orientation = turn * orientation;

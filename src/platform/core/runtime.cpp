@@ -82,8 +82,7 @@ void Runtime::RunUpdates(HookList& list, void (Behaviour::*hook)(), bool Behavio
   const size_t count = list.behaviours.size();
   for (size_t i = 0; i < count; ++i) {
     // Behaviours lie scattered over the heap and each hook is too long for the processor to
-    // reach the next ones' memory by itself: ask for it a few behaviours ahead, first the
-    // behaviour, then (once that has arrived) its scene object.
+    // reach the next ones' memory by itself: ask for it a few behaviours ahead.
     if (i + kFetchAhead < count) list.behaviours[i + kFetchAhead].Prefetch();
     Behaviour* behaviour = list.behaviours[i].Get();
     if (behaviour == nullptr) {

@@ -119,7 +119,8 @@ inline void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
   localPosition_.y = local.y;
   localPosition_.z = local.z;
   localRotation_ = rotation;
-  MarkWorldDirty();
+  // This transform's world values are set below; only what hangs under it goes out of date.
+  for (Transform* child : children_) child->MarkWorldDirty();
   // Such a parent neither turns nor scales what hangs below it, so the world values follow at
   // once: the general products of UpdateWorld would give them unchanged (up to the sign of a
   // zero). Whatever reads them this frame, the renderer or an orbiting moon, finds them ready.
