@@ -1,7 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/math/vec3.h"
 
@@ -48,14 +48,15 @@ class MotionCache {
  private:
   // Bit for bit, so that 0 and -0 (and every NaN) count as changes; cheaper than comparing
   // floats, which must branch for NaN.
-  static bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+  // (memcpy rather than std::bit_cast, which the browser build's libc++ lacks)
+  static uint32_t Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
   }
+  static bool SameBits(float a, float b) { return Bits(a) == Bits(b); }
   static bool Same(Vec3 a, Vec3 b) {
-    const uint32_t differ = (std::bit_cast<uint32_t>(a.x) ^ std::bit_cast<uint32_t>(b.x)) |
-                            (std::bit_cast<uint32_t>(a.y) ^ std::bit_cast<uint32_t>(b.y)) |
-                            (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z));
-    return differ == 0;
+    return ((Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z))) == 0;
   }
 
   struct Unit {
