@@ -465,11 +465,9 @@ PlanetHandler* PlanetHandler::MultiplierSource(PlanetMetric PlanetHandler::*metr
 }
 
 float PlanetHandler::DistantMultiplier() {
-  if (PlanetHandler* source = MultiplierSource(&PlanetHandler::DistantMetric)) {
-    return source->DistantCustomMultiplier;
-  }
-  auto* root = GetSolarSystemHandler();
-  return root != nullptr ? root->DistantCustomMultiplier : 1.0f;
+  if (auto* root = GetSolarSystemHandler()) return DistantMultiplier(*root);
+  PlanetHandler* source = MultiplierSource(&PlanetHandler::DistantMetric);
+  return source != nullptr ? source->DistantCustomMultiplier : 1.0f;
 }
 
 float PlanetHandler::DistantMultiplier(const SolarSystemHandler& root) {
@@ -480,11 +478,9 @@ float PlanetHandler::DistantMultiplier(const SolarSystemHandler& root) {
 }
 
 float PlanetHandler::TimeMultiplier() {
-  if (PlanetHandler* source = MultiplierSource(&PlanetHandler::TimeMetric)) {
-    return source->TimeCustomMultiplier;
-  }
-  auto* root = GetSolarSystemHandler();
-  return root != nullptr ? root->TimeCustomMultiplier : 1.0f;
+  if (auto* root = GetSolarSystemHandler()) return TimeMultiplier(*root);
+  PlanetHandler* source = MultiplierSource(&PlanetHandler::TimeMetric);
+  return source != nullptr ? source->TimeCustomMultiplier : 1.0f;
 }
 
 float PlanetHandler::TimeMultiplier(const SolarSystemHandler& root) {

@@ -168,7 +168,7 @@ class PlanetHandler : public ObjectHandler {
   float GetCurrentDistant(SolarSystemHandler::SystemModes mode, float multiplier) const;
   // Compared as a view: the length settles it for nearly every body.
   bool IsAsteroidField() const { return std::string_view(Category) == "AsteroidField"; }
-  // AxialTilt differs from _lastAxial (beyond rounding); the same bits settle it at once.
+  // AxialTilt differs from _lastAxial (beyond rounding); equal values settle it at once.
   bool TiltChanged() const {
     const bool same =
         AxialTilt.x == _lastAxial.x && AxialTilt.y == _lastAxial.y && AxialTilt.z == _lastAxial.z;
