@@ -5,6 +5,11 @@
 #include "platform/core/time.h"
 
 namespace solar {
+namespace {
+
+constexpr size_t kFetchAhead = 8;
+
+}  // namespace
 
 Runtime::Runtime(ResourceStore& resources)
     : resources_(&resources), scene_(std::make_unique<Scene>(*this)) {
@@ -94,6 +99,9 @@ void Runtime::RunUpdates(HookList& list, void (Behaviour::*hook)(), bool Behavio
   // By index: hooks may add behaviours (which have not started and are skipped) or destroy them.
   const size_t count = list.behaviours.size();
   for (size_t i = 0; i < count; ++i) {
+    // Behaviours lie scattered over the heap and each hook is too long for the processor to
+    // reach the next ones' memory by itself: ask for it a few behaviours ahead.
+    if (i + kFetchAhead < count) __builtin_prefetch(list.behaviours[i + kFetchAhead]);
     // Destroyed behaviours have left their places empty: whatever is listed is alive.
     Behaviour* behaviour = list.behaviours[i];
     if (behaviour == nullptr || !behaviour->started_ || !behaviour->enabled ||
