@@ -579,6 +579,41 @@ TEST_F(AsteroidTest, ALevelSwitchUnderWayEndsWithEveryAsteroidAtTheNewLevel) {
   for (const AsteroidHandler* asteroid : asteroids) ExpectDressedFromItsPicks(*asteroid, "-Lo", 1);
 }
 
+TEST_F(AsteroidTest, ALoadInTheCompressedScaleEndsWithEveryAsteroidDressedOnce) {
+  // The load fills the field when its record closes; in the compressed scale the reset after
+  // it runs two reset tasks side by side, each refilling the field in the same frame.
+  world.SetSystemData(
+      "Name=Star\nCategory=Star\nRadius=10\nCREATE\n"
+      "Name=Loaded Belt\nCategory=AsteroidField\nParent=Star\nRadius=2\nDistant=100\n"
+      "MeshName=Rock#\nTextureName=Rock#\nMaterialName=Stone\nAsteroidaCount=" +
+      std::to_string(kLargeField) +
+      "\nAsteroidaMeshRnd=4\nAsteroidaTextureRnd=4\nAsteroidaNormalRnd=4\n"
+      "AsteroidaSizeMin=0.5\nAsteroidaSizeMax=1.5\nCREATE\nEND\n");
+  root.SystemMode = SolarSystemHandler::SystemModes::Smart;
+  root.GenerateByFileAdditive = true;
+  PlanetHandler* field = nullptr;
+  int welcomes = 0;
+  for (int frame = 0; frame < 100; ++frame) {
+    world.Step();
+    welcomes = 0;
+    for (const auto& message : world.Messages()) welcomes += message.text == "Wellcome passengers!";
+    if (SceneObject* object = root.FindTarget("Loaded Belt"))
+      field = object->GetComponent<PlanetHandler>();
+    if (welcomes == 2 && field != nullptr && !field->AsteroidsBeingDressed()) break;
+  }
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(welcomes, 2);
+  ASSERT_FALSE(field->AsteroidsBeingDressed());
+  const std::vector<AsteroidHandler*> asteroids = AsteroidsOf(*field);
+  ASSERT_EQ(asteroids.size(), static_cast<size_t>(kLargeField));
+  for (const AsteroidHandler* asteroid : asteroids) ExpectDressedFromItsPicks(*asteroid, "-Hi", 3);
+  size_t users = 0;
+  for (const auto& [name, shared] : ObjectHandler::SharedMeshes) {
+    for (const Ref<SceneObject>& user : shared.children) users += user ? 1 : 0;
+  }
+  EXPECT_EQ(users, asteroids.size());
+}
+
 // ---- Sub-targets ----
 
 TEST_F(AsteroidTest, TheShipFollowsTheFirstAsteroidOfAField) {
