@@ -29,8 +29,6 @@ class AsteroidDressing {
   // they waited are passed over.
   void Continue(uint64_t frame, const Dress& dress);
   bool UnderWay() const { return next_ < waiting_.size(); }
-  // Asteroids not dressed yet, destroyed ones included.
-  std::size_t Waiting() const { return waiting_.size() - next_; }
 
  private:
   void DressBatch(uint64_t frame, const Dress& dress);
