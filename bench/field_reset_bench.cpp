@@ -72,8 +72,6 @@ class LoadedSystem {
     root_->SystemMode = SolarSystemHandler::SystemModes::Smart;
     root_->TextObject = &text;
     RunUntilSettled([] {}, true);
-    for (PlanetHandler* body : root_->GetSceneObject().GetComponentsInChildren<PlanetHandler>())
-      if (body->Category == "AsteroidField") fields_.push_back(body);
   }
   ~LoadedSystem() { ObjectHandler::ResetSharedSettings(); }
 
@@ -81,6 +79,8 @@ class LoadedSystem {
   PlanetHandler& Belt() { return *root_->FindTarget(kBelt)->GetComponent<PlanetHandler>(); }
 
   struct Run {
+    // The frame that took the request, and the longest of all.
+    double firstMs = 0.0;
     double longestMs = 0.0;
     int frames = 0;
   };
@@ -95,6 +95,7 @@ class LoadedSystem {
       runtime_->Frame(kFrameTime);
       const std::chrono::duration<double, std::milli> took =
           std::chrono::steady_clock::now() - start;
+      if (run.frames == 0) run.firstMs = took.count();
       run.longestMs = std::max(run.longestMs, took.count());
       ++run.frames;
     } while (!Settled(reset && welcomes_ == welcomesBefore) && run.frames < kMaxFrames);
@@ -107,12 +108,11 @@ class LoadedSystem {
 
   bool Settled(bool welcomeAwaited) {
     if (welcomeAwaited) return false;
-    // Looked for among the bodies while loading; kept afterwards, as a walk of every rock
-    // would cost more than the frames measured.
+    // Found once the system is there; a walk of every rock each frame would cost more than
+    // the frames measured.
     if (fields_.empty()) {
       for (PlanetHandler* body : root_->GetSceneObject().GetComponentsInChildren<PlanetHandler>())
-        if (body->AsteroidsBeingDressed()) return false;
-      return true;
+        if (body->Category == "AsteroidField") fields_.push_back(body);
     }
     return std::none_of(fields_.begin(), fields_.end(),
                         [](PlanetHandler* field) { return field->AsteroidsBeingDressed(); });
@@ -127,6 +127,7 @@ class LoadedSystem {
 };
 
 void Report(benchmark::State& state, const LoadedSystem::Run& run) {
+  state.counters["first_frame_ms"] = run.firstMs;
   state.counters["longest_frame_ms"] = run.longestMs;
   state.counters["frames"] = run.frames;
   state.counters["rocks"] = static_cast<double>(state.range(0));

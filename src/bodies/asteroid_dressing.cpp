@@ -10,7 +10,12 @@ void AsteroidDressing::Restart(const std::vector<AsteroidHandler*>& asteroids, u
                                const Dress& dress) {
   waiting_.assign(asteroids.begin(), asteroids.end());
   next_ = 0;
-  DressBatch(frame, dress);
+  if (waiting_.size() <= kPerFrame) {
+    DressBatch(frame, dress);
+  } else {
+    // The frame that placed them has done enough; the batches begin with the next.
+    lastFrame_ = frame;
+  }
 }
 
 void AsteroidDressing::Continue(uint64_t frame, const Dress& dress) {

@@ -12,9 +12,9 @@ namespace solar {
 class AsteroidHandler;
 
 // The asteroids of one field that still wait for their mesh, material, textures and collision
-// shape. A field places all its asteroids at once but dresses them a batch a frame, so that a
-// field of many thousands does not stall the frame it is reset in; each asteroid ends up with
-// what dressing it at once would have given it.
+// shape. A field places all its asteroids at once but dresses a large number of them a batch a
+// frame, so that a field of many thousands does not stall the frame it is reset in; each
+// asteroid ends up with what dressing it at once would have given it.
 class AsteroidDressing {
  public:
   using Dress = std::function<void(AsteroidHandler&)>;
@@ -22,15 +22,13 @@ class AsteroidDressing {
   // Asteroids dressed in one frame.
   static constexpr std::size_t kPerFrame = 2000;
 
-  // These asteroids wait instead of those waiting so far, in this order, and the first batch
-  // is dressed at once: a field of up to a batch is dressed when this returns.
+  // These asteroids wait instead of those waiting so far, in this order. Up to a batch of them
+  // are dressed at once; more wait for the batches of the following frames.
   void Restart(const std::vector<AsteroidHandler*>& asteroids, uint64_t frame, const Dress& dress);
   // The next batch, unless one was dressed in this frame already. Asteroids destroyed while
   // they waited are passed over.
   void Continue(uint64_t frame, const Dress& dress);
   bool UnderWay() const { return next_ < waiting_.size(); }
-  // Asteroids not dressed yet, destroyed ones included.
-  std::size_t Waiting() const { return waiting_.size() - next_; }
 
  private:
   void DressBatch(uint64_t frame, const Dress& dress);

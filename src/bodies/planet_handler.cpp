@@ -1,6 +1,8 @@
 #include "bodies/planet_handler.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -27,11 +29,14 @@ int32_t DrawFromOneBelow(int32_t range) {
   return Random::Range(1, std::max(range, 2));
 }
 
-// The family's name with every "#" replaced by a drawn number.
-std::string PickFromFamily(const std::string& family, int32_t range) {
-  const std::string number = std::to_string(DrawFromOneBelow(range));
-  std::string name;
-  name.reserve(family.size() + number.size());
+// The family's name with every "#" replaced by a drawn number, written over `name` (whose
+// room is reused: a reset picks four names for each of many thousands of asteroids).
+void PickFromFamily(std::string& name, const std::string& family, int32_t range) {
+  std::array<char, 12> digits{};
+  const char* end =
+      std::to_chars(digits.data(), digits.data() + digits.size(), DrawFromOneBelow(range)).ptr;
+  const std::string_view number(digits.data(), static_cast<size_t>(end - digits.data()));
+  name.clear();
   for (char c : family) {
     if (c == '#') {
       name += number;
@@ -39,7 +44,6 @@ std::string PickFromFamily(const std::string& family, int32_t range) {
       name += c;
     }
   }
-  return name;
 }
 
 // Three floats between a and b, drawn for x, y and z in that order.
@@ -357,18 +361,20 @@ void PlanetHandler::CreateAsteroids(int32_t count, const std::string& meshName, 
     for (int32_t i = 0; i < count; ++i) asteroids.push_back(&MakeAsteroid(i));
   }
 
+  // The field's shown diameter and its ring, the same for every asteroid.
+  const float d = CurrentRadius();
+  const RingPlace ring{GetTransform().Position(), Direction.Normalized() * CurrentDistant()};
   for (AsteroidHandler* asteroid : asteroids) {
-    const float d = CurrentRadius();
-    asteroid->mesh_Name = PickFromFamily(meshName, meshRnd);
-    asteroid->material_Name = PickFromFamily(materialName, materialRnd);
-    asteroid->texture_Name = PickFromFamily(textureName, textureRnd);
-    asteroid->normal_Name = PickFromFamily(normalName, normalRnd);
+    PickFromFamily(asteroid->mesh_Name, meshName, meshRnd);
+    PickFromFamily(asteroid->material_Name, materialName, materialRnd);
+    PickFromFamily(asteroid->texture_Name, textureName, textureRnd);
+    PickFromFamily(asteroid->normal_Name, normalName, normalRnd);
     const Vec3 size = DrawVector(sizeMin, sizeMax) * sizeMul;
     asteroid->size = Vec3(Bounded(size.x), Bounded(size.y), Bounded(size.z));
     asteroid->angle = WrapTurns(Random::Range(angleMin, angleMax));
     asteroid->dist = DrawVector(-d, d);
     asteroid->Radius = d;
-    PlaceAsteroid(*asteroid);
+    PlaceAsteroid(*asteroid, ring);
   }
   DressOverFrames(asteroids);
 }
@@ -388,15 +394,15 @@ AsteroidHandler& PlanetHandler::MakeAsteroid(int32_t index) {
   return asteroid;
 }
 
-void PlanetHandler::PlaceAsteroid(AsteroidHandler& asteroid) {
+void PlanetHandler::PlaceAsteroid(AsteroidHandler& asteroid, const RingPlace& ring) {
   Transform& transform = asteroid.GetTransform();
-  const Vec3 centre = GetTransform().Position();
+  const Vec3 centre = ring.centre;
   transform.SetLocalScale(Vec3::One());
   asteroid.lossyScale = transform.WorldScale();
   asteroid.globalScale = asteroid.size;
   asteroid.Direction = Direction;
   transform.SetLocalScale(DivideScale(asteroid.globalScale, asteroid.lossyScale));
-  transform.SetPosition(centre + asteroid.dist + Direction.Normalized() * CurrentDistant());
+  transform.SetPosition(centre + asteroid.dist + ring.offset);
   transform.RotateAround(centre, Vec3::Up(), asteroid.angle);
 }
 
@@ -426,6 +432,20 @@ std::vector<AsteroidHandler*> PlanetHandler::AsteroidChildren(size_t limit) cons
     }
   };
   if (GetSceneObject().ActiveInHierarchy()) visit(visit, GetTransform());
+  return found;
+}
+
+std::vector<PlanetHandler*> PlanetHandler::BodiesBelow(SceneObject& top) {
+  std::vector<PlanetHandler*> found;
+  auto visit = [&](auto& self, SceneObject& object) -> void {
+    if (!object.ActiveSelf() || object.GetComponent<AsteroidHandler>() != nullptr) return;
+    for (const auto& component : object.Components()) {
+      if (auto* body = dynamic_cast<PlanetHandler*>(component.get()); body && body->IsAlive())
+        found.push_back(body);
+    }
+    for (Transform* child : object.GetTransform().Children()) self(self, child->GetSceneObject());
+  };
+  if (top.ActiveInHierarchy()) visit(visit, top);
   return found;
 }
 

@@ -115,10 +115,16 @@ class PlanetHandler : public ObjectHandler {
   // The asteroid the ship follows in this field; none when the body has no asteroids (the
   // caller then uses the body itself).
   // Whether some of the field's asteroids still wait for their mesh, material and collision
-  // shape: a field dresses a batch of them a frame after it is filled or its level changes.
+  // shape: a field of more than a batch dresses them a batch a frame after it is filled or its
+  // level changes.
   bool AsteroidsBeingDressed() const { return dressing.UnderWay(); }
   Ref<SceneObject> SubTarget();
   Ref<SceneObject> NextSubTarget();
+
+  // The active bodies at and below top in hierarchy order, as GetComponentsInChildren gives
+  // them, without looking inside asteroids: they hold no bodies, and a field's thousands would
+  // make every walk of the system pay for each of their components.
+  static std::vector<PlanetHandler*> BodiesBelow(SceneObject& top);
 
   // The file a per-body dump goes to: "Planet_" + the name with characters that are unsafe in
   // a file name replaced by "_", in the working directory.
@@ -152,11 +158,18 @@ class PlanetHandler : public ObjectHandler {
   // The active asteroids below the body, in hierarchy order; at most limit of them.
   std::vector<AsteroidHandler*> AsteroidChildren(size_t limit = SIZE_MAX) const;
   AsteroidHandler& MakeAsteroid(int32_t index);
-  void PlaceAsteroid(AsteroidHandler& asteroid);
+  // Where a field's ring lies: its centre, and the ring's point at the field's Direction
+  // from there.
+  struct RingPlace {
+    Vec3 centre;
+    Vec3 offset;
+  };
+  void PlaceAsteroid(AsteroidHandler& asteroid, const RingPlace& ring);
   void DressAsteroid(AsteroidHandler& asteroid, RockLooks& looks);
   // The looks of this field's asteroids at its current levels.
   RockLooks AsteroidLooks() const;
-  // Has these asteroids dressed, the first batch at once and the rest over the next frames.
+  // Has these asteroids dressed: at once when they are few, otherwise a batch a frame from
+  // the next frame on.
   void DressOverFrames(const std::vector<AsteroidHandler*>& asteroids);
   void ContinueDressing();
 

@@ -175,7 +175,7 @@ void SolarSystemHandler::RefreshTargetObjects() {
   ++TargetsChanged;
   auto targets = std::make_shared<TargetMap>();
   auto parents = std::make_shared<ParentMap>();
-  for (PlanetHandler* body : GetSceneObject().GetComponentsInChildren<PlanetHandler>()) {
+  for (PlanetHandler* body : PlanetHandler::BodiesBelow(GetSceneObject())) {
     SceneObject& object = body->GetSceneObject();
     // The first body of a name keeps it; a later namesake is reachable only through its parent.
     targets->TryAdd(object.Name(), Ref<SceneObject>(object));

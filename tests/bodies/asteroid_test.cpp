@@ -437,19 +437,24 @@ void ExpectDressedFromItsPicks(const AsteroidHandler& asteroid, const char* suff
   EXPECT_TRUE(object.GetComponent<PhysicsBody>()->AllFrozen());
 }
 
-TEST_F(AsteroidTest, ALargeFieldIsPlacedAtOnceAndDressedABatchAFrame) {
+TEST_F(AsteroidTest, ABatchIsDressedAtOnceAndALargerFieldABatchAFrameFromTheNext) {
+  PlanetHandler& batch = AddField("Batch", static_cast<int32_t>(kBatch));
+  batch.ResetPlanet();
+  EXPECT_EQ(CountDressed(AsteroidsOf(batch)), kBatch);
+  EXPECT_FALSE(batch.AsteroidsBeingDressed());
+
   PlanetHandler& field = AddField("Belt", kLargeField);
   field.ResetPlanet();
   const std::vector<AsteroidHandler*> asteroids = AsteroidsOf(field);
   ASSERT_EQ(asteroids.size(), static_cast<size_t>(kLargeField));
-  // Every pick and place is drawn in the reset; only the first batch is dressed with them.
+  // Every pick and place is drawn in the reset; the dressing waits for the next frame.
   for (size_t i = 0; i < asteroids.size(); ++i) {
     const AsteroidHandler& asteroid = *asteroids[i];
     ASSERT_FALSE(asteroid.mesh_Name.empty()) << i;
     ASSERT_GT((asteroid.GetTransform().Position() - field.GetTransform().Position()).Length(),
               90.0f)
         << i;
-    ASSERT_EQ(Dressed(asteroid), i < kBatch) << i;
+    ASSERT_FALSE(Dressed(asteroid)) << i;
   }
   EXPECT_TRUE(field.AsteroidsBeingDressed());
   // Not dressed, not there to click.
@@ -458,10 +463,12 @@ TEST_F(AsteroidTest, ALargeFieldIsPlacedAtOnceAndDressedABatchAFrame) {
   const auto hit = Physics::RayCast(world.GetScene(), Ray{from, Vec3(0.0f, -1.0f, 0.0f)});
   EXPECT_TRUE(!hit || hit->object != &waiting.GetSceneObject());
 
-  world.Step();
-  EXPECT_EQ(CountDressed(asteroids), 2 * kBatch);
-  world.Step();
-  EXPECT_EQ(CountDressed(asteroids), asteroids.size());
+  for (size_t frame = 1; frame <= 3; ++frame) {
+    world.Step();
+    const size_t dressed = std::min(frame * kBatch, asteroids.size());
+    EXPECT_EQ(CountDressed(asteroids), dressed);
+    EXPECT_TRUE(Dressed(*asteroids[dressed - 1])) << "in order, the first ones first";
+  }
   EXPECT_FALSE(field.AsteroidsBeingDressed());
   for (const AsteroidHandler* asteroid : asteroids) ExpectDressedFromItsPicks(*asteroid, "-Hi", 3);
 }
@@ -482,9 +489,9 @@ TEST_F(AsteroidTest, DressingOverFramesDrawsNoRandomNumbers) {
 
 TEST_F(AsteroidTest, ASecondResetUnderWayDressesEveryAsteroidFromItsNewPicks) {
   PlanetHandler& field = AddField("Belt", kLargeField);
-  field.AsteroidaMeshRnd = 3;  // Rock1 or Rock2: most asteroids change their pick
+  field.AsteroidaMeshRnd = 3;  // Rock1 or Rock2: about half the asteroids change their pick
   field.ResetPlanet();
-  world.Step();
+  world.Step(2);
   const std::vector<AsteroidHandler*> asteroids = AsteroidsOf(field);
   std::vector<std::string> firstPicks;
   for (AsteroidHandler* asteroid : asteroids) firstPicks.push_back(asteroid->mesh_Name);
@@ -492,14 +499,20 @@ TEST_F(AsteroidTest, ASecondResetUnderWayDressesEveryAsteroidFromItsNewPicks) {
   field.ResetPlanet();
   ASSERT_EQ(AsteroidsOf(field), asteroids) << "the same count keeps the asteroids";
   // Those dressed before keep their old look until their turn comes again.
-  EXPECT_EQ(MeshOf(asteroids[kBatch + 1]->GetSceneObject()), firstPicks[kBatch + 1] + "-Hi");
+  for (size_t i : {size_t{0}, kBatch + 1})
+    EXPECT_EQ(MeshOf(asteroids[i]->GetSceneObject()), firstPicks[i] + "-Hi") << i;
   int changed = 0;
   for (size_t i = 0; i < asteroids.size(); ++i) changed += asteroids[i]->mesh_Name != firstPicks[i];
   EXPECT_GT(changed, kLargeField / 4);
-  for (int frame = 0; frame < 3 && field.AsteroidsBeingDressed(); ++frame) world.Step();
+  world.Step();
+  // Started over from the first.
+  for (size_t i = 0; i < kBatch; ++i)
+    ASSERT_EQ(MeshOf(asteroids[i]->GetSceneObject()), asteroids[i]->mesh_Name + "-Hi") << i;
+  world.Step(2);
   EXPECT_FALSE(field.AsteroidsBeingDressed());
   for (const AsteroidHandler* asteroid : asteroids) ExpectDressedFromItsPicks(*asteroid, "-Hi", 3);
-  // One copy of each mesh, whichever asteroids moved between them.
+  // One copy of each mesh, whichever asteroids moved between them, and each user listed once
+  // under the mesh it draws.
   size_t users = 0;
   for (const auto& [name, shared] : ObjectHandler::SharedMeshes) {
     for (const Ref<SceneObject>& user : shared.children) {
@@ -516,7 +529,7 @@ TEST_F(AsteroidTest, AsteroidsOrAFieldDestroyedWhileDressingAreLeftAlone) {
   field.ResetPlanet();
   std::vector<AsteroidHandler*> asteroids = AsteroidsOf(field);
   // Waiting asteroids destroyed by others, and the rest dressed as before.
-  for (size_t i = kBatch; i < asteroids.size(); i += 7) {
+  for (size_t i = 0; i < asteroids.size(); i += 7) {
     world.GetScene().Destroy(asteroids[i]->GetSceneObject());
   }
   world.Step(3);
@@ -531,7 +544,7 @@ TEST_F(AsteroidTest, AsteroidsOrAFieldDestroyedWhileDressingAreLeftAlone) {
   world.Step();
   other.AsteroidaCount = kLargeField - 1;
   other.ResetPlanet();
-  world.Step(2);
+  world.Step(3);
   EXPECT_FALSE(other.AsteroidsBeingDressed());
   asteroids = AsteroidsOf(other);
   ASSERT_EQ(asteroids.size(), static_cast<size_t>(kLargeField - 1));
@@ -540,29 +553,65 @@ TEST_F(AsteroidTest, AsteroidsOrAFieldDestroyedWhileDressingAreLeftAlone) {
   // A field destroyed half-way takes its asteroids along and dresses nothing more.
   PlanetHandler& doomed = AddField("Doomed", kLargeField);
   doomed.ResetPlanet();
+  world.Step();
   world.GetScene().Destroy(doomed.GetSceneObject());
   world.Step(3);
-  for (AsteroidHandler* asteroid :
-       root.GetSceneObject().GetComponentsInChildren<AsteroidHandler>()) {
+  for (AsteroidHandler* asteroid : root.GetSceneObject().GetComponentsInChildren<AsteroidHandler>())
     EXPECT_NE(asteroid->GetSceneObject().Name().rfind("Doomed_", 0), 0u);
-  }
 }
 
 TEST_F(AsteroidTest, ALevelSwitchUnderWayEndsWithEveryAsteroidAtTheNewLevel) {
   PlanetHandler& field = AddField("Belt", kLargeField);
   field.ResetPlanet();
-  world.Step();  // two batches dressed at HI, the rest waiting
+  world.Step(2);  // two batches dressed at HI, the rest waiting
   field.ResulutionType = Level::LO;
   world.Step();
-  // The switch starts over: its first batch at LO, the others as they were.
+  // The switch starts over, from the next frame on: the frame that took it changed nothing.
   const std::vector<AsteroidHandler*> asteroids = AsteroidsOf(field);
-  EXPECT_EQ(MeshOf(asteroids.front()->GetSceneObject()), asteroids.front()->mesh_Name + "-Lo");
-  EXPECT_EQ(MeshOf(asteroids[kBatch]->GetSceneObject()), asteroids[kBatch]->mesh_Name + "-Hi");
+  EXPECT_EQ(MeshOf(asteroids.front()->GetSceneObject()), asteroids.front()->mesh_Name + "-Hi");
   EXPECT_FALSE(Dressed(*asteroids.back()));
   EXPECT_TRUE(field.AsteroidsBeingDressed());
+  world.Step();
+  EXPECT_EQ(MeshOf(asteroids.front()->GetSceneObject()), asteroids.front()->mesh_Name + "-Lo");
+  EXPECT_EQ(MeshOf(asteroids[kBatch]->GetSceneObject()), asteroids[kBatch]->mesh_Name + "-Hi");
   world.Step(2);
   EXPECT_FALSE(field.AsteroidsBeingDressed());
   for (const AsteroidHandler* asteroid : asteroids) ExpectDressedFromItsPicks(*asteroid, "-Lo", 1);
+}
+
+TEST_F(AsteroidTest, ALoadInTheCompressedScaleEndsWithEveryAsteroidDressedOnce) {
+  // The load fills the field when its record closes; in the compressed scale the reset after
+  // it runs two reset tasks side by side, each refilling the field in the same frame.
+  world.SetSystemData(
+      "Name=Star\nCategory=Star\nRadius=10\nCREATE\n"
+      "Name=Loaded Belt\nCategory=AsteroidField\nParent=Star\nRadius=2\nDistant=100\n"
+      "MeshName=Rock#\nTextureName=Rock#\nMaterialName=Stone\nAsteroidaCount=" +
+      std::to_string(kLargeField) +
+      "\nAsteroidaMeshRnd=4\nAsteroidaTextureRnd=4\nAsteroidaNormalRnd=4\n"
+      "AsteroidaSizeMin=0.5\nAsteroidaSizeMax=1.5\nCREATE\nEND\n");
+  root.SystemMode = SolarSystemHandler::SystemModes::Smart;
+  root.GenerateByFileAdditive = true;
+  PlanetHandler* field = nullptr;
+  int welcomes = 0;
+  for (int frame = 0; frame < 100; ++frame) {
+    world.Step();
+    welcomes = 0;
+    for (const auto& message : world.Messages()) welcomes += message.text == "Wellcome passengers!";
+    if (SceneObject* object = root.FindTarget("Loaded Belt"))
+      field = object->GetComponent<PlanetHandler>();
+    if (welcomes == 2 && field != nullptr && !field->AsteroidsBeingDressed()) break;
+  }
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(welcomes, 2);
+  ASSERT_FALSE(field->AsteroidsBeingDressed());
+  const std::vector<AsteroidHandler*> asteroids = AsteroidsOf(*field);
+  ASSERT_EQ(asteroids.size(), static_cast<size_t>(kLargeField));
+  for (const AsteroidHandler* asteroid : asteroids) ExpectDressedFromItsPicks(*asteroid, "-Hi", 3);
+  size_t users = 0;
+  for (const auto& [name, shared] : ObjectHandler::SharedMeshes) {
+    for (const Ref<SceneObject>& user : shared.children) users += user ? 1 : 0;
+  }
+  EXPECT_EQ(users, asteroids.size());
 }
 
 // ---- Sub-targets ----
