@@ -56,6 +56,10 @@ bool TwoSided(const Material& material) {
 
 }  // namespace
 
+int Gles3Backend::DefaultSamples(std::string_view renderer, int asked) {
+  return GpuTextureCache::IsSoftwareRenderer(renderer) ? 1 : asked;
+}
+
 Gles3Backend::Gles3Backend(ResourceStore& resources, Diagnostics& diagnostics)
     : resources_(&resources), diagnostics_(&diagnostics) {}
 
@@ -76,6 +80,10 @@ bool Gles3Backend::Initialize() {
   if (!built) {
     diagnostics_->Report("render.shader", error);
     return false;
+  }
+  if (samplesByRenderer_) {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    samples_ = DefaultSamples(renderer != nullptr ? renderer : "", samples_);
   }
   textures_ = std::make_unique<GpuTextureCache>();
   textures_->SetSynchronous(texturesSynchronous_);

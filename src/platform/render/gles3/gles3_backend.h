@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/draw_list.h"
@@ -57,6 +58,10 @@ class Gles3Backend final : public RenderBackend {
   static constexpr const char* kSkyMaterial = "Material/Sky";
   static constexpr const char* kStarCatalog = "Sky/Stars";
 
+  // Samples per pixel a renderer multisamples with unless told otherwise: none on a software
+  // renderer (it would cost nearly half of every frame there), else asked.
+  static int DefaultSamples(std::string_view renderer, int asked);
+
   Gles3Backend(ResourceStore& resources, Diagnostics& diagnostics);
   ~Gles3Backend() override;
 
@@ -65,6 +70,11 @@ class Gles3Backend final : public RenderBackend {
   bool Initialize();
   // Samples per pixel of render textures (the screen's are the host's); before Initialize.
   void SetSamples(int samples) { samples_ = samples; }
+  // As SetSamples, with DefaultSamples for this context's renderer.
+  void SetDefaultSamples(int asked) {
+    samples_ = asked;
+    samplesByRenderer_ = true;
+  }
   // The framebuffer that stands for the screen (0: the window's own).
   void SetScreenFramebuffer(unsigned framebuffer) { screenFramebuffer_ = framebuffer; }
   // Full detail draws every body with the mesh and textures it is dressed with, whatever its
@@ -175,6 +185,7 @@ class Gles3Backend final : public RenderBackend {
   Diagnostics* diagnostics_;
   unsigned screenFramebuffer_ = 0;
   int samples_ = 1;
+  bool samplesByRenderer_ = false;
   bool ready_ = false;
   bool skyLoaded_ = false;
   bool fullDetail_ = false;
