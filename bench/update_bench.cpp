@@ -110,6 +110,9 @@ void AddBodies(Runtime& runtime, SolarSystemHandler& root, int count = kBodies) 
       body.Period = 20.0f + static_cast<float>(i);
     }
     body.ResetPlanet();
+    // Registered at once, as the loader does, so that the next body finds its parent by name
+    // instead of by a walk of every body made so far.
+    root.AddTargetObject(object);
     if (body.Category == "Planet") planet = &body;
   }
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "bodies/asteroid_handler.h"
-#include "bodies/plain_rock.h"
 #include "bodies/record_key.h"
+#include "bodies/rock_looks.h"
 #include "foundation/value_text.h"
 #include "platform/app/file_system.h"
 #include "platform/core/random.h"
@@ -20,11 +20,6 @@ namespace {
 
 // Longer chains of "as the body it orbits" than this can only be a loop of parents.
 constexpr int kMaxMultiplierChain = 1024;
-constexpr float kSecondsPerDay = 24.0f * 60.0f * 60.0f;
-
-float SignOf(float value) {
-  return value >= 0.0f ? 1.0f : -1.0f;
-}
 
 // A number from 1 to range - 1; 1 when the range holds no other. One draw either way, so the
 // sequence of draws does not depend on the ranges.
@@ -60,6 +55,13 @@ Vec3 DivideScale(Vec3 wanted, Vec3 have) {
   return Vec3(ratio(wanted.x, have.x), ratio(wanted.y, have.y), ratio(wanted.z, have.z));
 }
 
+// The turn Quat::Euler gives for the spin angles. Most bodies spin about the vertical; that
+// one turn is built here, inline, with the same bits Euler would give it.
+Quat SpinTurn(Vec3 spin) {
+  if (spin.x == 0.0f && spin.z == 0.0f) return Quat::AngleUnitAxis(spin.y, Vec3::Up());
+  return Quat::Euler(spin);
+}
+
 bool IsUnsafeInFileName(unsigned char c) {
   switch (c) {
     case '/':
@@ -88,46 +90,74 @@ void PlanetHandler::Start() {
 
 void PlanetHandler::Update() {
   if (AnimationReset) ResetPlanet();
-  if (AnimationEnabled && RootAnimationEnabled()) UpdatePosition();
+  if (AnimationEnabled) {
+    SolarSystemHandler* root = GetSolarSystemHandler();
+    if (root != nullptr && root->AnimationEnabled) UpdatePosition(*root);
+  }
   if (ResulutionType != requestedResulutionType) ChangeResolution();
   if (SaveToFile) WriteDump();
+  // Last: a rebuild or a level switch above has dressed this frame's batch already.
+  if (dressing.UnderWay()) ContinueDressing();
 }
 
-bool PlanetHandler::RootAnimationEnabled() {
-  auto* root = GetSolarSystemHandler();
-  return root != nullptr && root->AnimationEnabled;
+void PlanetHandler::ContinueDressing() {
+  RockLooks looks = AsteroidLooks();
+  dressing.Continue(Time::FrameCount(), [&](AsteroidHandler& rock) { DressAsteroid(rock, looks); });
 }
 
-void PlanetHandler::UpdatePosition() {
+bool PlanetHandler::IsAsteroidField() const {
+  // Compared as a view: the length settles it for nearly every body.
+  return std::string_view(Category) == "AsteroidField";
+}
+
+// Inline, with the next: returned through memory, quaternions and vectors cost more than
+// the arithmetic that makes them.
+inline Quat PlanetHandler::Orientation() const {
+  if (rotBool && axialBool) return currentAxial * currentRotation;
+  if (rotBool) return currentRotation;
+  if (axialBool) return currentAxial;
+  return Quat::Identity();
+}
+
+inline Vec3 PlanetHandler::OrbitCentre(const SceneObject* parent,
+                                       const SolarSystemHandler& root) const {
+  // Not built yet: the body waits at the root's centre.
+  return (parent != nullptr ? parent->GetTransform() : root.GetTransform()).Position();
+}
+
+void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
   counter += 1.0f;
-  const float timeMultiplier = TimeMultiplier();
+  const float timeMultiplier = TimeMultiplier(root);
   const float frameTime = Time::DeltaTime();
 
   if (Rotation == 0.0f) {
     xROUND = 0.0f;
   } else {
-    xROUND = WrapTurns(xROUND + AngleStep(frameTime, Rotation, timeMultiplier));
+    xROUND = WrapTurns(xROUND + motion.SpinStep(frameTime, Rotation, timeMultiplier));
   }
   if (!(AxialTilt == _lastAxial)) UpdateSpinAxis();
 
-  const Vec3 spin = cachedAxes.Spin(RotationAxial) * xROUND;
-  currentRotation = spin == Vec3::Zero() ? Quat::Identity() : Quat::Euler(spin);
+  const Vec3 spin = motion.Spin(RotationAxial) * xROUND;
+  currentRotation = spin == Vec3::Zero() ? Quat::Identity() : SpinTurn(spin);
 
-  const bool isField = Category == "AsteroidField";
-  const Vec3 centre = OrbitCentre();
+  const bool isField = IsAsteroidField();
+  const SceneObject* parent = Parent.Get();
+  const Vec3 centre = OrbitCentre(parent, root);
   Vec3 place = centre;
-  if (!isField) place += cachedAxes.Direction(Direction) * CurrentDistant();
+  if (!isField) {
+    place +=
+        motion.Direction(Direction) * GetCurrentDistant(root.SystemMode, DistantMultiplier(root));
+  }
   Quat orientation = Orientation();
 
-  if (!isField && Parent && Period != 0.0f) {
+  if (!isField && Period != 0.0f && parent != nullptr) {
     // A slow clock stops the orbital progress, but the body stays where its orbit has brought
     // it rather than jumping back to its start direction.
     if (timeMultiplier >= 1.0f)
-      yROUND = WrapTurns(yROUND + AngleStep(frameTime, Period, timeMultiplier));
+      yROUND = WrapTurns(yROUND + motion.OrbitStep(frameTime, Period, timeMultiplier));
     // The orbit carries the body and turns it about the parent's centre, as a rotation about
     // that point would; composed here, the transform is written once a frame.
-    const Vec3 axis =
-        cachedAxes.Orbit(Direction, PeriodDirection, [this] { return OrbitalAxis(); });
+    const Vec3 axis = motion.Orbit(Direction, PeriodDirection, [this] { return OrbitalAxis(); });
     if (!(axis == Vec3::Zero())) {
       const Quat turn = Quat::AngleUnitAxis(yROUND, axis);
       place = centre + turn * (place - centre);
@@ -135,15 +165,6 @@ void PlanetHandler::UpdatePosition() {
     }
   }
   GetTransform().SetPositionAndRotation(place, orientation);
-}
-
-double PlanetHandler::AngleStep(float frameTime, float periodDays, float timeMultiplier) {
-  // A stopped clock makes the turn last for ever: no step, rather than a division by zero.
-  if (timeMultiplier == 0.0f) return 0.0;
-  const double turnSeconds = std::abs(double{periodDays} * kSecondsPerDay) / timeMultiplier;
-  const double step = double{frameTime} * 360.0 / turnSeconds * SignOf(periodDays);
-  // Too fast to be anything but a blur (or a clock without end): no step to show.
-  return std::isfinite(step) ? step : 0.0;
 }
 
 float PlanetHandler::WrapTurns(double degrees) {
@@ -169,20 +190,6 @@ void PlanetHandler::UpdateSpinAxis() {
     RotationAxial = -Cross(n, o);
   }
   _lastAxial = AxialTilt;
-}
-
-Quat PlanetHandler::Orientation() const {
-  if (rotBool && axialBool) return currentAxial * currentRotation;
-  if (rotBool) return currentRotation;
-  if (axialBool) return currentAxial;
-  return Quat::Identity();
-}
-
-Vec3 PlanetHandler::OrbitCentre() {
-  if (Parent) return Parent->GetTransform().Position();
-  // Not built yet: the body waits at the root's centre.
-  SceneObject* root = SolarSystem();
-  return root != nullptr ? root->GetTransform().Position() : Vec3::Zero();
 }
 
 Vec3 PlanetHandler::OrbitalAxis() const {
@@ -325,7 +332,7 @@ void PlanetHandler::ChangeResolution() {
   if (Category == "AsteroidField") {
     // The field draws nothing itself; its asteroids keep their picks at the new levels.
     lastResulutionType = CurrentResulutionType();
-    for (AsteroidHandler* asteroid : AsteroidChildren()) DressAsteroid(*asteroid);
+    DressOverFrames(AsteroidChildren());
     return;
   }
   const Mesh* mesh = GetMeshByName(MeshName.empty() ? Name : MeshName, CurrentMeshResulutionType());
@@ -347,7 +354,9 @@ void PlanetHandler::CreateAsteroids(int32_t count, const std::string& meshName, 
 
   std::vector<AsteroidHandler*> asteroids = AsteroidChildren();
   if (static_cast<int64_t>(asteroids.size()) != std::max<int64_t>(count, 0)) {
-    for (AsteroidHandler* old : asteroids) GetScene().Destroy(old->GetSceneObject());
+    // Last first: each then leaves the end of the field's children, at no cost to the rest.
+    for (auto old = asteroids.rbegin(); old != asteroids.rend(); ++old)
+      GetScene().Destroy((*old)->GetSceneObject());
     asteroids.clear();
     for (int32_t i = 0; i < count; ++i) asteroids.push_back(&MakeAsteroid(i));
   }
@@ -364,8 +373,14 @@ void PlanetHandler::CreateAsteroids(int32_t count, const std::string& meshName, 
     asteroid->dist = DrawVector(-d, d);
     asteroid->Radius = d;
     PlaceAsteroid(*asteroid);
-    DressAsteroid(*asteroid);
   }
+  DressOverFrames(asteroids);
+}
+
+void PlanetHandler::DressOverFrames(const std::vector<AsteroidHandler*>& asteroids) {
+  RockLooks looks = AsteroidLooks();
+  dressing.Restart(asteroids, Time::FrameCount(),
+                   [&](AsteroidHandler& rock) { DressAsteroid(rock, looks); });
 }
 
 AsteroidHandler& PlanetHandler::MakeAsteroid(int32_t index) {
@@ -389,21 +404,17 @@ void PlanetHandler::PlaceAsteroid(AsteroidHandler& asteroid) {
   transform.RotateAround(centre, Vec3::Up(), asteroid.angle);
 }
 
-void PlanetHandler::DressAsteroid(AsteroidHandler& asteroid) {
+void PlanetHandler::DressAsteroid(AsteroidHandler& asteroid, RockLooks& looks) {
   SceneObject& object = asteroid.GetSceneObject();
-  const Material* material = GetMaterialByName(asteroid.material_Name, CurrentResulutionType());
-  SetMesh(object, RockMesh(asteroid.mesh_Name));
+  const RockLook look = looks.For(asteroid);
+  SetMesh(object, look.mesh);
   SetCollider(object, true, true);
-  ChangeMaterial(asteroid.texture_Name, object, material);
+  ChangeMaterial(object, look.material, look.diffuse, look.normal, look.bump);
 }
 
-const Mesh* PlanetHandler::RockMesh(const std::string& name) {
-  const ResulutionTypes level = CurrentMeshResulutionType();
-  const Mesh* mesh = GetMeshByName(name, level);
-  // Only the rock's own names count: the shared fallback is the finely divided sphere.
-  const std::string suffix = ResolutionDecode(level);
-  if (mesh != nullptr && (mesh->Name() == name || mesh->Name() == name + suffix)) return mesh;
-  return &PlainRock::Shape();
+RockLooks PlanetHandler::AsteroidLooks() const {
+  return RockLooks(CurrentResulutionType(), CurrentMeshResulutionType(),
+                   CurrentTextureResulutionType());
 }
 
 std::vector<AsteroidHandler*> PlanetHandler::AsteroidChildren(size_t limit) const {
@@ -465,6 +476,13 @@ float PlanetHandler::DistantMultiplier() {
   return root != nullptr ? root->DistantCustomMultiplier : 1.0f;
 }
 
+float PlanetHandler::DistantMultiplier(const SolarSystemHandler& root) {
+  if (PlanetHandler* source = MultiplierSource(&PlanetHandler::DistantMetric)) {
+    return source->DistantCustomMultiplier;
+  }
+  return root.DistantCustomMultiplier;
+}
+
 float PlanetHandler::TimeMultiplier() {
   if (PlanetHandler* source = MultiplierSource(&PlanetHandler::TimeMetric)) {
     return source->TimeCustomMultiplier;
@@ -473,12 +491,24 @@ float PlanetHandler::TimeMultiplier() {
   return root != nullptr ? root->TimeCustomMultiplier : 1.0f;
 }
 
+float PlanetHandler::TimeMultiplier(const SolarSystemHandler& root) {
+  if (PlanetHandler* source = MultiplierSource(&PlanetHandler::TimeMetric)) {
+    return source->TimeCustomMultiplier;
+  }
+  return root.TimeCustomMultiplier;
+}
+
 SolarSystemHandler::SystemModes PlanetHandler::RootSystemMode() {
   auto* root = GetSolarSystemHandler();
   return root != nullptr ? root->SystemMode : SolarSystemHandler::SystemModes::Realistic;
 }
 
 float PlanetHandler::GetCurrentDistant(SolarSystemHandler::SystemModes mode) {
+  return GetCurrentDistant(mode, DistantMultiplier());
+}
+
+float PlanetHandler::GetCurrentDistant(SolarSystemHandler::SystemModes mode,
+                                       float multiplier) const {
   float distance = Distant;
   if (mode == SolarSystemHandler::SystemModes::Smart) {
     // The compressed layout marks the bodies it does not place (rings and cloud layers at their
@@ -486,7 +516,7 @@ float PlanetHandler::GetCurrentDistant(SolarSystemHandler::SystemModes mode) {
     // a cloud layer off its planet.
     distance = CustomDistant < 0.0f ? 0.0f : CustomDistant;
   }
-  return Bounded(distance * DistantMultiplier());
+  return Bounded(distance * multiplier);
 }
 
 float PlanetHandler::CurrentDistant() {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bodies/asteroid_dressing.h"
+#include "bodies/motion_cache.h"
 #include "foundation/object_handler.h"
 #include "foundation/planet_metric.h"
 #include "platform/core/ref.h"
@@ -16,6 +18,7 @@
 namespace solar {
 
 class AsteroidHandler;
+class RockLooks;
 
 // One celestial body: a star, planet, moon, ring, cloud layer or asteroid field. It is built
 // from a record of key=value lines, can write itself back as such a record, and hangs directly
@@ -111,6 +114,9 @@ class PlanetHandler : public ObjectHandler {
                        float sizeMax, float angleMin, float angleMax);
   // The asteroid the ship follows in this field; none when the body has no asteroids (the
   // caller then uses the body itself).
+  // Whether some of the field's asteroids still wait for their mesh, material and collision
+  // shape: a field dresses a batch of them a frame after it is filled or its level changes.
+  bool AsteroidsBeingDressed() const { return dressing.UnderWay(); }
   Ref<SceneObject> SubTarget();
   Ref<SceneObject> NextSubTarget();
 
@@ -147,68 +153,30 @@ class PlanetHandler : public ObjectHandler {
   std::vector<AsteroidHandler*> AsteroidChildren(size_t limit = SIZE_MAX) const;
   AsteroidHandler& MakeAsteroid(int32_t index);
   void PlaceAsteroid(AsteroidHandler& asteroid);
-  void DressAsteroid(AsteroidHandler& asteroid);
-  // The asteroid mesh of that name at the current level, or the plain rock when the store has
-  // neither.
-  const Mesh* RockMesh(const std::string& name);
+  void DressAsteroid(AsteroidHandler& asteroid, RockLooks& looks);
+  // The looks of this field's asteroids at its current levels.
+  RockLooks AsteroidLooks() const;
+  // Has these asteroids dressed, the first batch at once and the rest over the next frames.
+  void DressOverFrames(const std::vector<AsteroidHandler*>& asteroids);
+  void ContinueDressing();
 
-  // One step of motion: spin about the tilted axis, then the orbit about the parent.
-  void UpdatePosition();
-  bool RootAnimationEnabled();
-  // The turn in degrees that one frame adds for a period in days; the sign gives the sense.
-  // Worked in double: a period of a tiny fraction of a day makes a turn beyond any float.
-  static double AngleStep(float frameTime, float periodDays, float timeMultiplier);
+  // One step of motion: spin about the tilted axis, then the orbit about the parent. The root
+  // is looked up once a frame and handed down.
+  void UpdatePosition(SolarSystemHandler& root);
+  float DistantMultiplier(const SolarSystemHandler& root);
+  float TimeMultiplier(const SolarSystemHandler& root);
+  float GetCurrentDistant(SolarSystemHandler::SystemModes mode, float multiplier) const;
+  bool IsAsteroidField() const;
   // Brings an angle that passed a full turn back by whole turns, keeping its sign.
   static float WrapTurns(double degrees);
   void UpdateSpinAxis();
   Quat Orientation() const;
-  Vec3 OrbitCentre();
+  Vec3 OrbitCentre(const SceneObject* parent, const SolarSystemHandler& root) const;
   Vec3 OrbitalAxis() const;
 
-  // Unit vectors the motion needs every frame, normalised again only when their source
-  // changes (compared bit for bit, so the result is exactly what normalising gives).
-  class MotionAxes {
-   public:
-    Vec3 Spin(Vec3 rotationAxial) { return spin_.Get(rotationAxial); }
-    Vec3 Direction(Vec3 direction) { return direction_.Get(direction); }
-    template <class Axis>
-    Vec3 Orbit(Vec3 direction, Vec3 periodDirection, Axis orbitalAxis) {
-      if (!orbitKnown_ || !Same(direction, orbitDirection_) ||
-          !Same(periodDirection, orbitPeriodDirection_)) {
-        // Normalised twice, as turning about an axis through a point does before turning.
-        orbit_ = orbitalAxis().Normalized().Normalized();
-        orbitDirection_ = direction;
-        orbitPeriodDirection_ = periodDirection;
-        orbitKnown_ = true;
-      }
-      return orbit_;
-    }
-
-   private:
-    static bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-    struct Unit {
-      Vec3 source;
-      Vec3 unit;
-      bool known = false;
-      Vec3 Get(Vec3 v) {
-        if (!known || !Same(v, source)) {
-          source = v;
-          unit = v.Normalized();
-          known = true;
-        }
-        return unit;
-      }
-    };
-    Unit spin_;
-    Unit direction_;
-    Vec3 orbit_;
-    Vec3 orbitDirection_;
-    Vec3 orbitPeriodDirection_;
-    bool orbitKnown_ = false;
-  };
-
   int32_t subIndex = 0;
-  MotionAxes cachedAxes;
+  MotionCache motion;
+  AsteroidDressing dressing;
   Ref<PlanetHandler> _roundAbout;
   Vec3 _lastAxial;
   Quat currentAxial;

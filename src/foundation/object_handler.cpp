@@ -72,7 +72,7 @@ T& GetOrAdd(SceneObject& object) {
 }  // namespace
 
 ObjectHandler::MeshClass::MeshClass(SceneObject& firstUser, std::shared_ptr<const Mesh> copy)
-    : mesh(std::move(copy)), children{Ref<SceneObject>(firstUser)} {}
+    : mesh(std::move(copy)), children(firstUser) {}
 
 ObjectHandler::ObjectHandler() : _tag{"", "\r\n", "=", ";", ","} {}
 
@@ -330,11 +330,10 @@ void ObjectHandler::SetMesh(SceneObject& g, const Mesh* m) {
   }
   if (m != nullptr && current != m->Name()) {
     if (auto previous = SharedMeshes.find(current); previous != SharedMeshes.end()) {
-      std::erase_if(previous->second.children,
-                    [&](const Ref<SceneObject>& user) { return user.Get() == &g; });
+      previous->second.children.Remove(g);
     }
     if (auto shared = SharedMeshes.find(m->Name()); shared != SharedMeshes.end()) {
-      shared->second.children.emplace_back(g);
+      shared->second.children.Add(g);
       holder->mesh = shared->second.mesh;
     } else {
       auto copy = std::make_shared<const Mesh>(*m);

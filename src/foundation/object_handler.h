@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/mesh_users.h"
 #include "foundation/planet_metric.h"
 #include "foundation/value_text.h"
 #include "platform/core/behaviour.h"
@@ -45,7 +46,7 @@ class ObjectHandler : public Behaviour {
    public:
     MeshClass(SceneObject& firstUser, std::shared_ptr<const Mesh> copy);
     std::shared_ptr<const Mesh> mesh;
-    std::vector<Ref<SceneObject>> children;
+    MeshUsers children;
   };
 
   // The catalogues, by asset name. Assets live as long as the runtime's resource store.

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "bodies/asteroid_dressing.h"
 #include "bodies/asteroid_handler.h"
 #include "bodies/plain_rock.h"
 #include "bodies/planet_handler.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/math/ray.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/physics_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/mesh_holder.h"
@@ -401,6 +404,165 @@ TEST_F(AsteroidTest, ALevelSwitchRedressesEveryAsteroidWithItsOwnPicks) {
   EXPECT_EQ(self.GetComponent<MeshRenderer>(), nullptr);
   EXPECT_EQ(self.GetComponent<SphereCollider>(), nullptr);
   EXPECT_EQ(self.GetComponent<PhysicsBody>(), nullptr);
+}
+
+// ---- Dressing over frames ----
+
+// A field of more asteroids than one frame dresses: a whole batch, a second and part of a third.
+constexpr size_t kBatch = AsteroidDressing::kPerFrame;
+constexpr int32_t kLargeField = static_cast<int32_t>(kBatch * 2 + kBatch / 2);
+
+bool Dressed(const AsteroidHandler& asteroid) {
+  const SceneObject& object = asteroid.GetSceneObject();
+  return object.GetComponent<MeshRenderer>() != nullptr &&
+         object.GetComponent<SphereCollider>() != nullptr;
+}
+
+size_t CountDressed(const std::vector<AsteroidHandler*>& asteroids) {
+  return static_cast<size_t>(std::count_if(asteroids.begin(), asteroids.end(),
+                                           [](AsteroidHandler* a) { return Dressed(*a); }));
+}
+
+// What dressing at once gives: the asteroid's own picks at the level's names.
+void ExpectDressedFromItsPicks(const AsteroidHandler& asteroid, const char* suffix, float level) {
+  const SceneObject& object = asteroid.GetSceneObject();
+  SCOPED_TRACE(object.Name());
+  ASSERT_TRUE(Dressed(asteroid));
+  EXPECT_EQ(MeshOf(object), asteroid.mesh_Name + suffix);
+  ASSERT_NE(MaterialOf(object), nullptr);
+  EXPECT_EQ(MaterialOf(object)->GetFloat("_Level"), level);
+  EXPECT_EQ(MaterialOf(object)->GetTexture("_MainTex")->Name(), asteroid.texture_Name + suffix);
+  EXPECT_EQ(MaterialOf(object)->GetTexture("_BumpMap")->Name(),
+            asteroid.texture_Name + "-Normal" + suffix);
+  EXPECT_TRUE(object.GetComponent<PhysicsBody>()->AllFrozen());
+}
+
+TEST_F(AsteroidTest, ALargeFieldIsPlacedAtOnceAndDressedABatchAFrame) {
+  PlanetHandler& field = AddField("Belt", kLargeField);
+  field.ResetPlanet();
+  const std::vector<AsteroidHandler*> asteroids = AsteroidsOf(field);
+  ASSERT_EQ(asteroids.size(), static_cast<size_t>(kLargeField));
+  // Every pick and place is drawn in the reset; only the first batch is dressed with them.
+  for (size_t i = 0; i < asteroids.size(); ++i) {
+    const AsteroidHandler& asteroid = *asteroids[i];
+    ASSERT_FALSE(asteroid.mesh_Name.empty()) << i;
+    ASSERT_GT((asteroid.GetTransform().Position() - field.GetTransform().Position()).Length(),
+              90.0f)
+        << i;
+    ASSERT_EQ(Dressed(asteroid), i < kBatch) << i;
+  }
+  EXPECT_TRUE(field.AsteroidsBeingDressed());
+  // Not dressed, not there to click.
+  const AsteroidHandler& waiting = *asteroids.back();
+  const Vec3 from = waiting.GetTransform().Position() + Vec3(0.0f, 50.0f, 0.0f);
+  const auto hit = Physics::RayCast(world.GetScene(), Ray{from, Vec3(0.0f, -1.0f, 0.0f)});
+  EXPECT_TRUE(!hit || hit->object != &waiting.GetSceneObject());
+
+  world.Step();
+  EXPECT_EQ(CountDressed(asteroids), 2 * kBatch);
+  world.Step();
+  EXPECT_EQ(CountDressed(asteroids), asteroids.size());
+  EXPECT_FALSE(field.AsteroidsBeingDressed());
+  for (const AsteroidHandler* asteroid : asteroids) ExpectDressedFromItsPicks(*asteroid, "-Hi", 3);
+}
+
+TEST_F(AsteroidTest, DressingOverFramesDrawsNoRandomNumbers) {
+  // The same fill twice from one seed: once stepped until dressed, once only until the
+  // asteroids have started. What is drawn next must be the same.
+  auto nextDrawAfter = [&](const std::string& name, int frames) {
+    PlanetHandler& field = AddField(name, kLargeField);
+    Random::Seed(4242);
+    field.ResetPlanet();
+    world.Step(frames);
+    EXPECT_EQ(field.AsteroidsBeingDressed(), frames < 3) << name;
+    return Random::Range(0, 1 << 30);
+  };
+  EXPECT_EQ(nextDrawAfter("Dressed", 3), nextDrawAfter("Started", 1));
+}
+
+TEST_F(AsteroidTest, ASecondResetUnderWayDressesEveryAsteroidFromItsNewPicks) {
+  PlanetHandler& field = AddField("Belt", kLargeField);
+  field.AsteroidaMeshRnd = 3;  // Rock1 or Rock2: most asteroids change their pick
+  field.ResetPlanet();
+  world.Step();
+  const std::vector<AsteroidHandler*> asteroids = AsteroidsOf(field);
+  std::vector<std::string> firstPicks;
+  for (AsteroidHandler* asteroid : asteroids) firstPicks.push_back(asteroid->mesh_Name);
+
+  field.ResetPlanet();
+  ASSERT_EQ(AsteroidsOf(field), asteroids) << "the same count keeps the asteroids";
+  // Those dressed before keep their old look until their turn comes again.
+  EXPECT_EQ(MeshOf(asteroids[kBatch + 1]->GetSceneObject()), firstPicks[kBatch + 1] + "-Hi");
+  int changed = 0;
+  for (size_t i = 0; i < asteroids.size(); ++i) changed += asteroids[i]->mesh_Name != firstPicks[i];
+  EXPECT_GT(changed, kLargeField / 4);
+  for (int frame = 0; frame < 3 && field.AsteroidsBeingDressed(); ++frame) world.Step();
+  EXPECT_FALSE(field.AsteroidsBeingDressed());
+  for (const AsteroidHandler* asteroid : asteroids) ExpectDressedFromItsPicks(*asteroid, "-Hi", 3);
+  // One copy of each mesh, whichever asteroids moved between them.
+  size_t users = 0;
+  for (const auto& [name, shared] : ObjectHandler::SharedMeshes) {
+    for (const Ref<SceneObject>& user : shared.children) {
+      ASSERT_TRUE(user) << name;
+      EXPECT_EQ(MeshOf(*user), name);
+      ++users;
+    }
+  }
+  EXPECT_EQ(users, asteroids.size());
+}
+
+TEST_F(AsteroidTest, AsteroidsOrAFieldDestroyedWhileDressingAreLeftAlone) {
+  PlanetHandler& field = AddField("Belt", kLargeField);
+  field.ResetPlanet();
+  std::vector<AsteroidHandler*> asteroids = AsteroidsOf(field);
+  // Waiting asteroids destroyed by others, and the rest dressed as before.
+  for (size_t i = kBatch; i < asteroids.size(); i += 7) {
+    world.GetScene().Destroy(asteroids[i]->GetSceneObject());
+  }
+  world.Step(3);
+  EXPECT_FALSE(field.AsteroidsBeingDressed());
+  asteroids = AsteroidsOf(field);
+  EXPECT_LT(asteroids.size(), static_cast<size_t>(kLargeField));
+  EXPECT_EQ(CountDressed(asteroids), asteroids.size());
+
+  // A count that changes under way: the new asteroids are dressed, the old ones are gone.
+  PlanetHandler& other = AddField("Other", kLargeField);
+  other.ResetPlanet();
+  world.Step();
+  other.AsteroidaCount = kLargeField - 1;
+  other.ResetPlanet();
+  world.Step(2);
+  EXPECT_FALSE(other.AsteroidsBeingDressed());
+  asteroids = AsteroidsOf(other);
+  ASSERT_EQ(asteroids.size(), static_cast<size_t>(kLargeField - 1));
+  EXPECT_EQ(CountDressed(asteroids), asteroids.size());
+
+  // A field destroyed half-way takes its asteroids along and dresses nothing more.
+  PlanetHandler& doomed = AddField("Doomed", kLargeField);
+  doomed.ResetPlanet();
+  world.GetScene().Destroy(doomed.GetSceneObject());
+  world.Step(3);
+  for (AsteroidHandler* asteroid :
+       root.GetSceneObject().GetComponentsInChildren<AsteroidHandler>()) {
+    EXPECT_NE(asteroid->GetSceneObject().Name().rfind("Doomed_", 0), 0u);
+  }
+}
+
+TEST_F(AsteroidTest, ALevelSwitchUnderWayEndsWithEveryAsteroidAtTheNewLevel) {
+  PlanetHandler& field = AddField("Belt", kLargeField);
+  field.ResetPlanet();
+  world.Step();  // two batches dressed at HI, the rest waiting
+  field.ResulutionType = Level::LO;
+  world.Step();
+  // The switch starts over: its first batch at LO, the others as they were.
+  const std::vector<AsteroidHandler*> asteroids = AsteroidsOf(field);
+  EXPECT_EQ(MeshOf(asteroids.front()->GetSceneObject()), asteroids.front()->mesh_Name + "-Lo");
+  EXPECT_EQ(MeshOf(asteroids[kBatch]->GetSceneObject()), asteroids[kBatch]->mesh_Name + "-Hi");
+  EXPECT_FALSE(Dressed(*asteroids.back()));
+  EXPECT_TRUE(field.AsteroidsBeingDressed());
+  world.Step(2);
+  EXPECT_FALSE(field.AsteroidsBeingDressed());
+  for (const AsteroidHandler* asteroid : asteroids) ExpectDressedFromItsPicks(*asteroid, "-Lo", 1);
 }
 
 // ---- Sub-targets ----

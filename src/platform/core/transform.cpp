@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -28,7 +29,9 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::DetachFromParent() {
   if (parent_ == nullptr) return;
   auto& siblings = parent_->children_;
-  siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+  // Searched from the end: children are most often let go of last first (a field destroying
+  // its thousands of asteroids), which makes each removal take constant time.
+  siblings.erase(std::next(std::find(siblings.rbegin(), siblings.rend(), this)).base());
   parent_ = nullptr;
 }
 
@@ -153,13 +156,7 @@ void Transform::SetRotation(Quat rotation) {
   }
 }
 
-void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
-  if (parent_ != nullptr && parent_->IsUnturnedAndUnscaled()) {
-    localPosition_ = position - parent_->worldPosition_;
-    localRotation_ = rotation;
-    MarkWorldDirty();
-    return;
-  }
+void Transform::SetPositionThenRotation(Vec3 position, Quat rotation) {
   SetPosition(position);
   SetRotation(rotation);
 }

@@ -66,6 +66,7 @@ class Transform final : public Component {
   bool IsUnturnedAndUnscaled() const;
   void UpdateWorld() const;
   void DetachFromParent();
+  void SetPositionThenRotation(Vec3 position, Quat rotation);
 
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
@@ -78,5 +79,26 @@ class Transform final : public Component {
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};
 };
+
+// Inline: every body writes its transform once a frame, and passed to a call, a vector and a
+// quaternion go through memory in pieces that are slow to read back whole.
+inline void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
+  if (parent_ == nullptr || !parent_->IsUnturnedAndUnscaled()) {
+    SetPositionThenRotation(position, rotation);
+    return;
+  }
+  const Vec3 parentPosition = parent_->worldPosition_;
+  const Vec3 local = position - parentPosition;
+  localPosition_ = local;
+  localRotation_ = rotation;
+  MarkWorldDirty();
+  // Such a parent neither turns nor scales what hangs below it, so the world values follow at
+  // once: the general products of UpdateWorld would give them unchanged (up to the sign of a
+  // zero). Whatever reads them this frame, the renderer or an orbiting moon, finds them ready.
+  worldPosition_ = parentPosition + local;
+  worldRotation_ = rotation;
+  worldScale_ = localScale_;
+  worldDirty_ = false;
+}
 
 }  // namespace solar

@@ -7,7 +7,6 @@
 namespace solar {
 namespace {
 
-constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 constexpr double kRadiansToDegrees = 180.0 / std::numbers::pi;
 
 Quat Negated(Quat q) {
@@ -62,27 +61,6 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   const Vec3 unit = axis.Normalized();
   if (unit == Vec3::Zero()) return Identity();
   return AngleUnitAxis(degrees, unit);
-}
-
-Quat Quat::AngleUnitAxis(float degrees, Vec3 unit) {
-  const float half = 0.5f * degrees * kDegreesToRadians;
-  const float s = std::sin(half);
-  return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
-}
-
-Quat Quat::Euler(Vec3 degrees) {
-  return Euler(degrees.x, degrees.y, degrees.z);
-}
-
-Quat Quat::Euler(float xDegrees, float yDegrees, float zDegrees) {
-  // A turn by 0 is exactly the identity, and so is a product with it: leaving such turns out
-  // spares their sine and cosine (most bodies spin about one axis) and changes no bit.
-  // The products keep their order and grouping, (y x) z, so that no rounding changes either.
-  // The axes are unit vectors already: normalising them would give them back unchanged.
-  Quat turn = yDegrees != 0.0f ? AngleUnitAxis(yDegrees, Vec3::Up()) : Identity();
-  if (xDegrees != 0.0f) turn = turn * AngleUnitAxis(xDegrees, Vec3::Right());
-  if (zDegrees != 0.0f) turn = turn * AngleUnitAxis(zDegrees, Vec3::Forward());
-  return turn;
 }
 
 Vec3 Quat::EulerAngles() const {
@@ -187,19 +165,12 @@ float Quat::Angle(Quat a, Quat b) {
   const Quat d = a.Inverse() * b.Normalized();
   const float sinHalf = Vec3{d.x, d.y, d.z}.Length();
   const float cosHalf = std::abs(d.w);
-  return 2.0f * std::atan2(sinHalf, cosHalf) / kDegreesToRadians;
+  return 2.0f * std::atan2(sinHalf, cosHalf) / Quat::kDegreesToRadians;
 }
 
 Quat Quat::Inverse() const {
   const Quat unit = Normalized();
   return {-unit.x, -unit.y, -unit.z, unit.w};
-}
-
-Quat Quat::Normalized() const {
-  const float length = std::sqrt(Dot(*this, *this));
-  constexpr float kMinLength = 1e-6f;
-  if (length < kMinLength) return Identity();
-  return Scaled(*this, 1.0f / length);
 }
 
 }  // namespace solar

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <numbers>
+
 #include "platform/math/vec3.h"
 
 namespace solar {
@@ -18,6 +21,8 @@ struct Quat {
   constexpr Quat() = default;
   constexpr Quat(float xValue, float yValue, float zValue, float wValue)
       : x(xValue), y(yValue), z(zValue), w(wValue) {}
+
+  static constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 
   static constexpr Quat Identity() { return {}; }
 
@@ -54,8 +59,15 @@ struct Quat {
 
   // The reverse rotation, also for a quaternion that is not quite unit length.
   Quat Inverse() const;
-  // Unit length; a quaternion too short to carry a direction gives identity.
-  Quat Normalized() const;
+  // Unit length; a quaternion too short to carry a direction gives identity. Inline: called
+  // for every drawn object every frame, where a call would also cost a stalled reload.
+  Quat Normalized() const {
+    const float length = std::sqrt(x * x + y * y + z * z + w * w);
+    constexpr float kMinLength = 1e-6f;
+    if (length < kMinLength) return Identity();
+    const float s = 1.0f / length;
+    return {x * s, y * s, z * s, w * s};
+  }
 };
 
 constexpr float Dot(Quat a, Quat b) {
@@ -68,6 +80,29 @@ constexpr Quat operator*(Quat a, Quat b) {
           a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,  //
           a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,  //
           a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+// Defined here rather than out of line: every body builds two of them a frame, and inlined the
+// sine and cosine of one angle become one call.
+inline Quat Quat::AngleUnitAxis(float degrees, Vec3 unit) {
+  const float half = 0.5f * degrees * kDegreesToRadians;
+  const float s = std::sin(half);
+  return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
+}
+
+inline Quat Quat::Euler(float xDegrees, float yDegrees, float zDegrees) {
+  // A turn by 0 is exactly the identity, and so is a product with it: leaving such turns out
+  // spares their sine and cosine (most bodies spin about one axis) and changes no bit.
+  // The products keep their order and grouping, (y x) z, so that no rounding changes either.
+  // The axes are unit vectors already: normalising them would give them back unchanged.
+  Quat turn = yDegrees != 0.0f ? AngleUnitAxis(yDegrees, Vec3::Up()) : Identity();
+  if (xDegrees != 0.0f) turn = turn * AngleUnitAxis(xDegrees, Vec3::Right());
+  if (zDegrees != 0.0f) turn = turn * AngleUnitAxis(zDegrees, Vec3::Forward());
+  return turn;
+}
+
+inline Quat Quat::Euler(Vec3 degrees) {
+  return Euler(degrees.x, degrees.y, degrees.z);
 }
 
 // Turns v by q, which is taken to be unit length.

@@ -72,17 +72,22 @@ std::optional<float> Enter(const Ray& ray, const BoxCollider& box) {
 }
 
 // Colliders that share a parent and are added one after another (the rocks of a field) are
-// tested as a group first: in the parent's space they all lie in a thick ring about its y
-// axis, and a ray that misses the ring misses every one of them. A group this small is
-// cheaper to test one by one.
+// tested as a group: in the parent's space each is first measured against the ray's line with
+// a few operations, and only those the line passes close by get the full test in the world. A
+// group this small is cheaper to test one by one.
 constexpr size_t kSmallestGroup = 32;
+// Rounding in the map into the parent's space, as a part of the lengths involved: far more
+// than float rounding could add up to, far less than would let many more rocks through.
+constexpr float kMappingSlack = 1e-5f;
 
 // Reach of a collider from its local position, in its parent's units.
 float ReachInParent(const SphereCollider& sphere) {
   const Transform& t = sphere.GetTransform();
   const Vec3 scale = t.LocalScale();
   const float size = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-  return Scale(scale, sphere.center).Length() + sphere.radius * size;
+  // Rocks sit at their centres: spare them the square root.
+  const float offset = sphere.center == Vec3::Zero() ? 0.0f : Scale(scale, sphere.center).Length();
+  return offset + sphere.radius * size;
 }
 float ReachInParent(const BoxCollider& box) {
   const Transform& t = box.GetTransform();
@@ -92,64 +97,23 @@ float ReachInParent(const BoxCollider& box) {
   return std::max(a.Length(), b.Length());
 }
 
-// A ring about the y axis: radii from the axis and heights along it, parent units.
-struct RingBound {
-  double innerRadius = std::numeric_limits<double>::infinity();
-  double outerRadius = 0.0;
-  double low = std::numeric_limits<double>::infinity();
-  double high = -std::numeric_limits<double>::infinity();
+// The ray in a parent's space: t still counts world distance along it.
+struct RayInParent {
+  Vec3 origin;
+  Vec3 direction;  // parent units per world unit
+  float sqrSpeed = 0.0f;
+  // The slack every closeness test gets: how far off the mapped origin may be.
+  float slack = 0.0f;
 
-  void Add(Vec3 p, float reach) {
-    const double axial = std::sqrt(double(p.x) * p.x + double(p.z) * p.z);
-    innerRadius = std::min(innerRadius, std::max(axial - reach, 0.0));
-    outerRadius = std::max(outerRadius, axial + reach);
-    low = std::min(low, double(p.y) - reach);
-    high = std::max(high, double(p.y) + reach);
-  }
-
-  // Where the ray from origin along direction (parent units; t counts directions) may first
-  // be inside the ring, no later than it really is; nothing when it never is.
-  std::optional<double> Entry(Vec3 origin, Vec3 direction) const {
-    // The stretch of the ray inside the slab between the heights.
-    double enter = 0.0;
-    double leave = std::numeric_limits<double>::max();
-    if (std::fabs(direction.y) < 1e-20) {
-      if (origin.y < low || origin.y > high) return std::nullopt;
-    } else {
-      double t0 = (low - origin.y) / direction.y;
-      double t1 = (high - origin.y) / direction.y;
-      if (t0 > t1) std::swap(t0, t1);
-      enter = std::max(enter, t0);
-      leave = std::min(leave, t1);
-      if (enter > leave) return std::nullopt;
-    }
-    // Squared distance from the axis along the ray: a t^2 + b t + c, convex in t.
-    const double a = double(direction.x) * direction.x + double(direction.z) * direction.z;
-    const double b = 2.0 * (double(origin.x) * direction.x + double(origin.z) * direction.z);
-    const double c = double(origin.x) * origin.x + double(origin.z) * origin.z;
-    const double outer = outerRadius * outerRadius;
-    const double inner = innerRadius * innerRadius;
-    if (a == 0.0) {
-      // Parallel to the axis: the distance never changes.
-      if (c > outer || c < inner) return std::nullopt;
-      return enter;
-    }
-    auto at = [&](double t) { return (a * t + b) * t + c; };
-    const bool endless = leave >= std::numeric_limits<double>::max() / 2;
-    const double nearest = std::clamp(-b / (2.0 * a), enter, leave);
-    const double most =
-        std::max(at(enter), endless ? std::numeric_limits<double>::infinity() : at(leave));
-    if (at(nearest) > outer || most < inner) return std::nullopt;
-    // The first moment the distance from the axis is within the radii, ignoring the slab.
-    double radial = 0.0;
-    if (c > outer) {
-      const double d = b * b - 4.0 * a * (c - outer);
-      radial = d > 0.0 ? (-b - std::sqrt(d)) / (2.0 * a) : 0.0;
-    } else if (c < inner) {
-      const double d = b * b - 4.0 * a * (c - inner);
-      radial = d > 0.0 ? (-b + std::sqrt(d)) / (2.0 * a) : 0.0;
-    }
-    return std::max(enter, radial);
+  // Whether the ray passes within reach of the point (both parent units), give or take the
+  // rounding of the mapping.
+  bool PassesNear(Vec3 point, float reach) const {
+    const Vec3 to = point - origin;
+    const float along = std::max(Dot(to, direction) / sqrSpeed, 0.0f);
+    // The largest component stands in for the length, within a factor of two.
+    const float far = std::max({std::fabs(to.x), std::fabs(to.y), std::fabs(to.z)});
+    const float allowed = reach * (1.0f + kMappingSlack) + slack + 2.0f * kMappingSlack * far;
+    return (to - direction * along).SqrLength() <= allowed * allowed;
   }
 };
 
@@ -194,31 +158,43 @@ class NearestHit {
   void VisitGroup(const Transform& parent, const std::vector<Collider*>& colliders, size_t begin,
                   size_t end) {
     if (!parent.GetSceneObject().ActiveInHierarchy()) return;
-    if (!MayHit(parent, colliders, begin, end)) return;
-    for (size_t i = begin; i < end; ++i) Visit(*colliders[i]);
-  }
-
-  template <class Collider>
-  bool MayHit(const Transform& parent, const std::vector<Collider*>& colliders, size_t begin,
-              size_t end) const {
     // A collider stays round in the world whatever the parent's scale; in the parent's space
     // it then reaches further along the parent's shorter axes.
     const Vec3 scale = parent.WorldScale();
     const float shortest = std::min({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     const float longest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    if (!(shortest > 0.0f)) return true;
-    const float stretch = longest / shortest;
-    RingBound bound;
-    for (size_t i = begin; i < end; ++i) {
-      const Transform& t = colliders[i]->GetTransform();
-      bound.Add(t.LocalPosition(), ReachInParent(*colliders[i]) * stretch);
+    if (!(shortest > 0.0f) || !std::isfinite(longest)) {
+      for (size_t i = begin; i < end; ++i) Visit(*colliders[i]);
+      return;
     }
-    // The map into the parent's space keeps the ray's parameter: t is a world distance.
-    const Vec3 origin = parent.InverseTransformPoint(ray_.origin);
-    const Vec3 ahead = parent.InverseTransformPoint(ray_.origin + ray_.direction);
-    const std::optional<double> entry = bound.Entry(origin, ahead - origin);
-    if (!entry || *entry > maxDistance_) return false;
-    return !nearest_ || *entry <= nearest_->distance;
+    const float stretch = longest / shortest;
+    const RayInParent local = MapInto(parent, shortest);
+    if (!(local.sqrSpeed > 0.0f)) {
+      for (size_t i = begin; i < end; ++i) Visit(*colliders[i]);
+      return;
+    }
+    for (size_t i = begin; i < end; ++i) {
+      const Collider& collider = *colliders[i];
+      if (local.PassesNear(collider.GetTransform().LocalPosition(),
+                           ReachInParent(collider) * stretch)) {
+        Visit(collider);
+      }
+    }
+  }
+
+  RayInParent MapInto(const Transform& parent, float shortestScale) const {
+    RayInParent local;
+    local.origin = parent.InverseTransformPoint(ray_.origin);
+    // Turned and scaled rather than the difference of two mapped points, which would lose the
+    // direction's precision far from the world's origin.
+    const Vec3 scale = parent.WorldScale();
+    const Vec3 turned = parent.Rotation().Inverse() * ray_.direction;
+    local.direction = {turned.x / scale.x, turned.y / scale.y, turned.z / scale.z};
+    local.sqrSpeed = local.direction.SqrLength();
+    local.slack =
+        kMappingSlack * ((ray_.origin.Length() + parent.Position().Length()) / shortestScale +
+                         local.origin.Length());
+    return local;
   }
 
   template <class Collider>

@@ -55,13 +55,7 @@ uint64_t DrawList::DrawHash(const Material& material) {
   hash = HashFloat(hash, material.color.g);
   hash = HashFloat(hash, material.color.b);
   hash = HashFloat(hash, material.color.a);
-  // Keys are left out: the values and their order already tell most materials apart, and
-  // DrawsLike settles the rest.
-  for (const auto& [key, value] : material.Floats()) hash = HashFloat(hash, value);
-  for (const auto& [slot, texture] : material.Textures()) {
-    hash = Mix(hash, reinterpret_cast<uintptr_t>(texture));
-  }
-  return hash;
+  return Mix(hash, material.SettingsHash());
 }
 
 size_t DrawList::BatchKeyHash::operator()(const BatchKey& key) const {

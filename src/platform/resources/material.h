@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -41,11 +42,24 @@ class Material {
   // Draws the same way: shader, colour, settings and textures all equal (the name is not
   // compared). Renderers whose materials are equal can be drawn in one batch.
   bool DrawsLike(const Material& other) const;
+  // A hash of the float settings and the textures: equal when they are. Kept until one of them
+  // changes, since renderers ask for it every frame.
+  uint64_t SettingsHash() const;
 
  private:
   std::string name_;
   std::map<std::string, const Texture*, std::less<>> textures_;
   std::map<std::string, float, std::less<>> floats_;
+  // Called after every change of the settings or textures.
+  void SettingsChanged();
+
+  mutable uint64_t settingsHash_ = 0;
+  mutable bool settingsHashKnown_ = false;
+  // Materials with the same stamp have equal settings and textures: a copy keeps its source's,
+  // a change takes a new one, and DrawsLike lets two found equal share one, so that the
+  // thousands of equal copies a field's rocks own compare at a glance from then on.
+  mutable uint64_t settingsStamp_ = NewStamp();
+  static uint64_t NewStamp();
 };
 
 }  // namespace solar

@@ -314,5 +314,74 @@ TEST(RayCastFieldTest, SkippingAFieldByItsBoundsFindsWhatTestingEachRockFinds) {
   EXPECT_LT(hits, 1950);
 }
 
+// A field's rocks are first measured against the ray in the field's space; rays that pass a
+// rock just inside or just outside its edge must be told apart there as in the world, also far
+// from the world's origin and under a squashed parent, and a rock that moved is found where it
+// is now.
+struct FieldPlacement {
+  const char* name;
+  Vec3 position;
+  Vec3 euler;
+  Vec3 scale;
+};
+
+void PrintTo(const FieldPlacement& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class RayCastFieldEdgeTest : public ::testing::TestWithParam<FieldPlacement> {};
+
+TEST_P(RayCastFieldEdgeTest, GrazingRaysHitOnlyWithinTheEdgeAndMovedRocksWhereTheyAre) {
+  testing::TempDir dir;
+  ResourceStore store(dir.Path());
+  Runtime runtime(store);
+  Scene& scene = runtime.GetScene();
+  SceneObject& field = scene.CreateObject("Field");
+  field.GetTransform().SetPosition(GetParam().position);
+  field.GetTransform().SetRotation(Quat::Euler(GetParam().euler));
+  field.GetTransform().SetLocalScale(GetParam().scale);
+  constexpr int kRocks = 64;
+  std::vector<SceneObject*> rocks;
+  for (int i = 0; i < kRocks; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / kRocks;
+    SceneObject& rock = Sphere(scene, "Rock" + std::to_string(i), {}, 0.5f, &field);
+    rock.GetTransform().SetLocalPosition({20.0f * std::cos(angle), 0.0f, 20.0f * std::sin(angle)});
+    rock.GetTransform().SetLocalScale({0.6f, 0.6f, 0.6f});
+    rocks.push_back(&rock);
+  }
+  const Transform& frame = field.GetTransform();
+  // From the field's centre out through a point beside a rock, off to the side along the
+  // field's own axis, where no other rock is.
+  auto grazing = [&](const SceneObject& rock, float edges) {
+    const Vec3 centre = rock.GetTransform().Position();
+    const float radius = 0.5f * rock.GetTransform().Size();
+    const Vec3 side = frame.Up().Normalized() * (radius * edges);
+    const Vec3 origin = frame.Position();
+    return Ray{origin, centre + side - origin};
+  };
+  for (int i = 0; i < kRocks; i += 7) {
+    const std::optional<RaycastHit> inside = Physics::RayCast(scene, grazing(*rocks[i], 0.98f));
+    ASSERT_TRUE(inside.has_value()) << rocks[i]->Name();
+    EXPECT_EQ(inside->object, rocks[i]);
+    const std::optional<RaycastHit> outside = Physics::RayCast(scene, grazing(*rocks[i], 1.02f));
+    EXPECT_FALSE(outside.has_value()) << rocks[i]->Name();
+  }
+
+  const Ray before = grazing(*rocks[0], 0.0f);
+  rocks[0]->GetTransform().SetLocalPosition({0.0f, 5.0f, 30.0f});
+  const std::optional<RaycastHit> atOldPlace = Physics::RayCast(scene, before);
+  EXPECT_FALSE(atOldPlace.has_value());
+  const std::optional<RaycastHit> atNewPlace = Physics::RayCast(scene, grazing(*rocks[0], 0.0f));
+  ASSERT_TRUE(atNewPlace.has_value());
+  EXPECT_EQ(atNewPlace->object, rocks[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, RayCastFieldEdgeTest,
+    ::testing::Values(FieldPlacement{"AtTheOrigin", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+                      FieldPlacement{"FarAndTurned", {398678, 20, -120000}, {0, 35, 0}, {1, 1, 1}},
+                      FieldPlacement{"Squashed", {5, -3, 8}, {20, 35, -10}, {3, 0.5f, 3}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace solar

@@ -293,6 +293,64 @@ TEST(DrawListTest, MaterialsThatDrawAlikeHashAlike) {
   EXPECT_NE(DrawList::DrawHash(a), DrawList::DrawHash(b));
 }
 
+// A change made after the hash was read (and kept) must show in the next hash.
+struct SettingsChange {
+  const char* name;
+  std::function<void(Material&, const Texture&)> change;
+};
+
+class DrawHashAfterChangeTest : public ::testing::TestWithParam<SettingsChange> {};
+
+TEST_P(DrawHashAfterChangeTest, FollowsTheMaterial) {
+  Texture first("First", Image{}), second("Second", Image{});
+  Material material = Lit();
+  material.SetTexture("_MainTex", &first);
+  material.SetFloat("_Ambient", 0.25f);
+  const Material before = material;
+  // Built apart but found equal: from then on the two are known equal at a glance.
+  Material twin = Lit();
+  twin.SetFloat("_Ambient", 0.25f);
+  twin.SetTexture("_MainTex", &first);
+  ASSERT_TRUE(twin.DrawsLike(material));
+  const uint64_t hash = DrawList::DrawHash(material);
+  GetParam().change(material, second);
+  EXPECT_FALSE(material.DrawsLike(before));
+  EXPECT_FALSE(twin.DrawsLike(material));
+  EXPECT_TRUE(twin.DrawsLike(before));
+  EXPECT_NE(DrawList::DrawHash(material), hash);
+  // A copy made after the change hashes as the changed one, and the untouched copy as before.
+  EXPECT_EQ(DrawList::DrawHash(Material(material)), DrawList::DrawHash(material));
+  EXPECT_EQ(DrawList::DrawHash(before), hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, DrawHashAfterChangeTest,
+    ::testing::Values(
+        SettingsChange{"AnotherTexture",
+                       [](Material& m, const Texture& other) { m.SetTexture("_MainTex", &other); }},
+        SettingsChange{"TextureInANewSlot",
+                       [](Material& m, const Texture& other) { m.SetTexture("_BumpMap", &other); }},
+        SettingsChange{"TextureRemoved",
+                       [](Material& m, const Texture&) { m.SetTexture("_MainTex", nullptr); }},
+        SettingsChange{"FloatChanged",
+                       [](Material& m, const Texture&) { m.SetFloat("_Ambient", 0.5f); }},
+        SettingsChange{"FloatAdded",
+                       [](Material& m, const Texture&) { m.SetFloat("_Emission", 2.0f); }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DrawListTest, ARendererWhoseMaterialChangedLeavesItsBatch) {
+  DrawListScene scene;
+  const Material m = Lit();
+  scene.Add(scene.rock, &m);
+  SceneObject& changing = scene.Add(scene.rock, &m);
+  NullBackend backend;
+  backend.RenderFrame(scene.GetScene());
+  ASSERT_EQ(backend.LastDrawList().OpaqueBatches().size(), 1u);
+  changing.GetComponent<MeshRenderer>()->GetMaterial()->SetFloat("_Ambient", 0.5f);
+  backend.RenderFrame(scene.GetScene());
+  EXPECT_EQ(backend.LastDrawList().OpaqueBatches().size(), 2u);
+}
+
 TEST(NullBackendTest, CountsDrawsAndTrianglesForEveryCamera) {
   DrawListScene scene;
   const Material m = Lit(), glass = Transparent();

@@ -179,8 +179,8 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   const Transform& transform = camera.GetTransform();
   // Drawing relative to the camera keeps float precision where the eye is, even with the
   // system's real distances.
-  const Pass pass{camera.ProjectionMatrix() * Mat4::View(Vec3::Zero(), transform.Rotation()),
-                  transform.Position(), &camera};
+  const Pass pass(camera,
+                  camera.ProjectionMatrix() * Mat4::View(Vec3::Zero(), transform.Rotation()));
   drawList_.SortTransparent(pass.eye);
   const uint32_t firstTransparent = UploadInstances(pass);
   FindRingShadows(firstTransparent);
@@ -195,28 +195,34 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   if (toTexture) textures_->Resolve(static_cast<const RenderTexture&>(*camera.targetTexture));
 }
 
+Gles3Backend::Pass::Pass(const Camera& viewer, const Mat4& cameraRelativeViewProjection)
+    : viewProjection(cameraRelativeViewProjection),
+      eye(viewer.GetTransform().Position()),
+      camera(&viewer),
+      forward(viewer.GetTransform().Forward()),
+      right(viewer.GetTransform().Right()),
+      up(viewer.GetTransform().Up()),
+      tanHalfFov(std::tan(viewer.fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f)),
+      aspect(viewer.Aspect()),
+      pixelHeight(static_cast<float>(viewer.PixelHeight())) {}
+
 bool Gles3Backend::OutsideView(const Pass& pass, Vec3 centre, float radius) const {
-  const Transform& view = pass.camera->GetTransform();
-  const float depth = Dot(centre, view.Forward());
+  const float depth = Dot(centre, pass.forward);
   if (depth + radius < pass.camera->nearClip || depth - radius > pass.camera->farClip) return true;
   if (depth <= radius) return false;
-  const float tanHalf =
-      std::tan(pass.camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
-  const float halfHeight = depth * tanHalf;
-  const float halfWidth = halfHeight * pass.camera->Aspect();
+  const float halfHeight = depth * pass.tanHalfFov;
+  const float halfWidth = halfHeight * pass.aspect;
   // A little generous at the sides (a sphere reaches past its centre's offset by more than its
   // radius when seen at an angle): culling too little is only slower.
   const float slack = radius * 1.5f;
-  return std::abs(Dot(centre, view.Right())) > halfWidth + slack ||
-         std::abs(Dot(centre, view.Up())) > halfHeight + slack;
+  return std::abs(Dot(centre, pass.right)) > halfWidth + slack ||
+         std::abs(Dot(centre, pass.up)) > halfHeight + slack;
 }
 
 float Gles3Backend::PixelRadius(const Pass& pass, Vec3 centre, float radius) const {
-  const float depth = Dot(centre, pass.camera->GetTransform().Forward());
+  const float depth = Dot(centre, pass.forward);
   if (depth <= radius) return std::numeric_limits<float>::infinity();
-  const float tanHalf =
-      std::tan(pass.camera->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
-  return radius / (depth * tanHalf) * static_cast<float>(pass.camera->PixelHeight()) * 0.5f;
+  return radius / (depth * pass.tanHalfFov) * pass.pixelHeight * 0.5f;
 }
 
 bool Gles3Backend::Culled(const Pass& pass, Vec3 centre, float radius) const {

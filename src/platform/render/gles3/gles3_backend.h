@@ -91,9 +91,18 @@ class Gles3Backend final : public RenderBackend {
 
  private:
   struct Pass {
+    Pass(const Camera& camera, const Mat4& viewProjection);
+
     Mat4 viewProjection;  // of camera-relative positions
     Vec3 eye;
     const Camera* camera;
+    // What the culling and level choice of every draw ask of the camera, found once.
+    Vec3 forward;
+    Vec3 right;
+    Vec3 up;
+    float tanHalfFov = 0.0f;  // of the vertical field of view
+    float aspect = 1.0f;
+    float pixelHeight = 0.0f;
   };
   // A ring system and the globe inside it, which shade each other; camera-relative.
   struct RingShadow {
