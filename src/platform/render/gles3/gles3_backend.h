@@ -10,6 +10,7 @@
 #include "platform/render/gles3/gpu_mesh_cache.h"
 #include "platform/render/gles3/gpu_texture_cache.h"
 #include "platform/render/gles3/line_pass.h"
+#include "platform/render/gles3/lit_programs.h"
 #include "platform/render/gles3/sky_pass.h"
 #include "platform/render/gles3/ui_pass.h"
 #include "platform/render/render_backend.h"
@@ -180,7 +181,9 @@ class Gles3Backend final : public RenderBackend {
   void DrawTransparent(const Pass& pass, uint32_t firstInstance);
   void DrawMesh(const Mesh& mesh, const Material& material, const Pass& pass, uint32_t first,
                 uint32_t count, float pixels, const Shadowing& shadowing);
-  GlProgram& ProgramFor(const Material& material);
+  static bool IsLit(const Material& material);
+  // The program that draws the material with this shadowing; null when it does not build.
+  GlProgram* ProgramFor(const Material& material, const Shadowing& shadowing, int texels);
   void SetMaterial(GlProgram& program, const Material& material, const Pass& pass, int texels);
   // Rings (meshes named "Ring...") and the single-instance spheres at their centres.
   void FindRingShadows(uint32_t firstTransparent);
@@ -200,7 +203,7 @@ class Gles3Backend final : public RenderBackend {
   bool fullDetail_ = false;
   bool texturesSynchronous_ = false;
 
-  GlProgram lit_;
+  LitPrograms lits_;
   GlProgram emissive_;
   GlProgram unlit_;
   GlProgram halo_;
