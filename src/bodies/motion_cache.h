@@ -1,7 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/math/vec3.h"
 
@@ -46,7 +46,11 @@ class MotionCache {
   static bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
   // Bit for bit, so that 0 and -0 (and every NaN) count as changes.
   static bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    // memcpy, not std::bit_cast: the web build's older libc++ has no bit_cast.
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
   }
 
   struct Unit {
