@@ -190,6 +190,34 @@ TEST_F(GlesBackendTest, TheSunsPixelsAreBrightAndItsLimbDarker) {
   KeepFrameOnFailure();
 }
 
+// The frame that uploads a surface's pictures already shows its colour map as its colour: the
+// normal map uploaded after it must not take its place.
+TEST_F(GlesBackendTest, TheFrameThatUploadsTheMapsShowsTheColourMap) {
+  AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor);
+  AddBody(testing::MakeSphere(), Star(), {0, 0, -50}, 0.5f);
+  Image green;
+  green.width = 16;
+  green.height = 8;
+  for (int i = 0; i < 16 * 8; ++i) green.rgba.insert(green.rgba.end(), {40, 220, 40, 255});
+  Image flat = green;
+  for (size_t i = 0; i < flat.rgba.size(); i += 4) {
+    flat.rgba[i] = 128;
+    flat.rgba[i + 1] = 128;
+    flat.rgba[i + 2] = 255;
+  }
+  const Texture colourMap("Colour", green);
+  const Texture normalMap("Colour-Normal", flat);
+  Material surface = MakeMaterial("lit", Color(1, 1, 1));
+  surface.SetTexture("_MainTex", &colourMap);
+  surface.SetTexture("_BumpMap", &normalMap);
+  AddBody(testing::MakeSphere(48, 24), surface, {0, 0, 10}, 4.0f);
+  Render();
+  const Rgb centre = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.g, 2 * std::max(centre.r, centre.b))
+      << centre.r << "," << centre.g << "," << centre.b;
+  KeepFrameOnFailure();
+}
+
 TEST_F(GlesBackendTest, ASphereCoversThePixelsItsProjectionSays) {
   Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor);
   // A star behind the camera lights the face we see.

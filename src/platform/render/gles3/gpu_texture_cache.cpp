@@ -12,6 +12,27 @@
 namespace solar {
 namespace {
 
+// Puts back, when it goes, the texture bound to the active unit and the framebuffer bound:
+// a draw may ask for a picture between binding its others and drawing, and an upload in
+// between must not leave its own picture in their place.
+class KeepBindings {
+ public:
+  KeepBindings() {
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture_);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer_);
+  }
+  ~KeepBindings() {
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture_));
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer_));
+  }
+  KeepBindings(const KeepBindings&) = delete;
+  KeepBindings& operator=(const KeepBindings&) = delete;
+
+ private:
+  GLint texture_ = 0;
+  GLint framebuffer_ = 0;
+};
+
 bool HasGlExtension(const char* name) {
   GLint count = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &count);
@@ -322,6 +343,7 @@ unsigned GpuTextureCache::UploadImage(const Image& source, bool srgb) const {
   const Image fitted = tooLarge ? FitWithin(source, maxTextureSize_) : Image{};
   const Image& image = tooLarge ? fitted : source;
 
+  const KeepBindings kept;
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -334,6 +356,7 @@ unsigned GpuTextureCache::UploadImage(const Image& source, bool srgb) const {
 }
 
 unsigned GpuTextureCache::UploadLevels(const std::vector<Image>& levels, bool srgb) const {
+  const KeepBindings kept;
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -378,6 +401,7 @@ GpuTextureCache::Target& GpuTextureCache::TargetFor(const RenderTexture& texture
   // Only a new render texture can add storage, so this is where the storage of those that are
   // gone (a new one may have taken an old one's address) is given back.
   ReleaseGoneTargets();
+  const KeepBindings kept;
   Target& target = targets_[&texture];
   target.lifetime = texture.Lifetime();
   glGenTextures(1, &target.colour);
