@@ -1,6 +1,7 @@
 #include "platform/render/gles3/gpu_texture_cache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -259,7 +260,10 @@ void GpuTextureCache::Collect(Entry& entry, bool srgb, bool wait) {
   Decoding& decoding = *entry.decoding;
   if (!decoding.done.load(std::memory_order_acquire)) {
     if (!wait) return;
-    while (!decoding.done.load(std::memory_order_acquire)) std::this_thread::yield();
+    // Asleep rather than spinning, so that a worker of lower priority on the same core runs.
+    while (!decoding.done.load(std::memory_order_acquire)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   // Copying a large picture to the GPU takes a while too: a few a frame.
   if (!wait && collectsThisFrame_ >= kCollectsPerFrame) return;
