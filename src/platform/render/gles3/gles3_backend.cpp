@@ -45,9 +45,10 @@ constexpr Color kGlowTint{1.0f, 0.78f, 0.5f, 1.0f};
 
 // Largest scale along the model's axes: the radius factor of a mesh it draws.
 float ScaleOf(const Mat4& model) {
-  return std::max({Vec3(model.m[0], model.m[1], model.m[2]).Length(),
-                   Vec3(model.m[4], model.m[5], model.m[6]).Length(),
-                   Vec3(model.m[8], model.m[9], model.m[10]).Length()});
+  // One root of the largest square: the same as the largest root, for a third of the roots.
+  return std::sqrt(std::max({Vec3(model.m[0], model.m[1], model.m[2]).SqrLength(),
+                             Vec3(model.m[4], model.m[5], model.m[6]).SqrLength(),
+                             Vec3(model.m[8], model.m[9], model.m[10]).SqrLength()}));
 }
 
 bool TwoSided(const Material& material) {
