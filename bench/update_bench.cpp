@@ -7,11 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <new>
 #include <string>
 
@@ -20,6 +17,7 @@
 #include "platform/core/random.h"
 #include "platform/core/runtime.h"
 #include "platform/resources/resource_store.h"
+#include "scratch_store.h"
 #include "system/solar_system_handler.h"
 
 namespace {
@@ -55,41 +53,18 @@ constexpr int kBodies = 100;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 // A small store like the real one: eight asteroid meshes, three textures with normal maps,
-// one material, in a scratch folder.
-class ScratchStore {
+// one material.
+class AsteroidStore : public ScratchStore {
  public:
-  ScratchStore()
-      : root_(std::filesystem::temp_directory_path() /
-              ("solar-update-bench-" + std::to_string(::getpid()))) {
-    static constexpr char kPixelPng[] =
-        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00"
-        "\x00\x00\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78"
-        "\x9c\x63\x68\x68\x68\xf8\x0f\x00\x05\x84\x02\x80\x8c\xcd\x66\x26\x00\x00\x00\x00\x49"
-        "\x45\x4e\x44\xae\x42\x60\x82";
-    for (const char* folder : {"Texture", "Mesh", "Material"}) {
-      std::filesystem::create_directories(root_ / folder);
-    }
-    for (int i = 1; i <= 8; ++i) {
-      std::ofstream(root_ / "Mesh" / ("Asteroid" + std::to_string(i) + "-Hi.obj"))
-          << "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n";
-    }
+  AsteroidStore() : ScratchStore("update-bench") {
+    for (int i = 1; i <= 8; ++i) AddMesh("Asteroid" + std::to_string(i) + "-Hi");
     for (int i = 1; i <= 3; ++i) {
       for (const char* map : {"", "-Normal"}) {
-        std::ofstream(root_ / "Texture" / ("Asteroid" + std::to_string(i) + map + "-Hi.png"),
-                      std::ios::binary)
-            << std::string(kPixelPng, sizeof(kPixelPng) - 1);
+        AddTexture("Asteroid" + std::to_string(i) + map + "-Hi");
       }
     }
-    std::ofstream(root_ / "Material" / "Asteroid-Hi.mat") << "shader lit\ncolor 0.6 0.6 0.6 1\n";
+    AddMaterial("Asteroid-Hi");
   }
-  ~ScratchStore() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  const std::filesystem::path& Root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
 };
 
 // A star, planets round it and moons round the planets, all spinning on tilted axes.
@@ -142,7 +117,7 @@ void FrameUpdate(benchmark::State& state) {
   const auto asteroids = static_cast<int32_t>(state.range(0));
   ObjectHandler::ResetSharedSettings();
   Random::Seed(5);
-  const ScratchStore store;
+  const AsteroidStore store;
   ResourceStore resources(store.Root());
   Runtime runtime(resources);
   SceneObject& rootObject = runtime.GetScene().CreateObject("SolarSystem");
@@ -189,7 +164,7 @@ void BodiesUpdate(benchmark::State& state) {
   const auto bodies = static_cast<int>(state.range(0));
   ObjectHandler::ResetSharedSettings();
   Random::Seed(5);
-  const ScratchStore store;
+  const AsteroidStore store;
   ResourceStore resources(store.Root());
   Runtime runtime(resources);
   SceneObject& rootObject = runtime.GetScene().CreateObject("SolarSystem");
