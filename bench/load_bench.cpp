@@ -1,6 +1,7 @@
 // Cost of reading a system description: one parameter line, and whole loads through the
 // headless runtime (ten records a frame, then the reset, ten bodies a frame).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "bodies/planet_handler.h"
+#include "foundation/object_handler.h"
 #include "platform/core/random.h"
 #include "platform/core/runtime.h"
 #include "platform/resources/resource_store.h"
@@ -32,6 +34,38 @@ std::string MakeDescription(int count) {
   }
   return text + "END\n";
 }
+
+// A store like the shipped one in what a load asks of it: the sphere mesh, the planet material
+// and a texture, so that every lookup goes through filled catalogues as in the program. (A
+// store without a kind is searched on disk again at every lookup, which no shipped store is.)
+class ScratchStore {
+ public:
+  ScratchStore()
+      : root_(std::filesystem::temp_directory_path() /
+              ("solar-load-bench-" + std::to_string(::getpid()))) {
+    static constexpr char kPixelPng[] =
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00"
+        "\x00\x00\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78"
+        "\x9c\x63\x68\x68\x68\xf8\x0f\x00\x05\x84\x02\x80\x8c\xcd\x66\x26\x00\x00\x00\x00\x49"
+        "\x45\x4e\x44\xae\x42\x60\x82";
+    for (const char* folder : {"Texture", "Mesh", "Material"}) {
+      std::filesystem::create_directories(root_ / folder);
+    }
+    std::ofstream(root_ / "Mesh" / "Sphere-Hi.obj")
+        << "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n";
+    std::ofstream(root_ / "Texture" / "Star-Hi.png", std::ios::binary)
+        << std::string(kPixelPng, sizeof(kPixelPng) - 1);
+    std::ofstream(root_ / "Material" / "Planet-Hi.mat") << "shader lit\ncolor 0.6 0.6 0.6 1\n";
+  }
+  ~ScratchStore() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  const std::filesystem::path& Root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
 
 class ScratchFile {
  public:
@@ -72,9 +106,12 @@ BENCHMARK(AddParameter);
 void LoadSystem(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
   const ScratchFile description(MakeDescription(records));
+  const ScratchStore store;
   for (auto _ : state) {
+    // The catalogues are shared and would keep the assets of the last iteration's store.
+    ObjectHandler::ResetSharedSettings();
     Random::Seed(1);
-    ResourceStore resources(std::filesystem::temp_directory_path());
+    ResourceStore resources(store.Root());
     resources.OverrideText("SolarSystemData", description.Path());
     Runtime runtime(resources);
     SceneObject& textObject = runtime.GetScene().CreateObject("ProgressText");
@@ -95,6 +132,7 @@ void LoadSystem(benchmark::State& state) {
     if (static_cast<int>(system.Targets->Size()) != records) state.SkipWithError("bodies missing");
     state.counters["frames"] = frames;
   }
+  ObjectHandler::ResetSharedSettings();
   state.SetItemsProcessed(state.iterations() * records);
 }
 BENCHMARK(LoadSystem)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -92,6 +92,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
            return "--samples takes a number of samples per pixel from 0 to 16 (0 or 1: none)";
          }
          options.samples = *samples;
+         options.samplesGiven = true;
          return std::nullopt;
        }},
       {"--dt",

@@ -35,6 +35,9 @@ struct Options {
   // Samples per pixel for multisampling (window, headless framebuffer, render textures);
   // 0 or 1 turns it off. Fewer are used where the device has fewer.
   int samples = 4;
+  // --samples was given: it holds on every renderer. Otherwise a software renderer, where
+  // multisampling costs nearly half of each frame, draws without it.
+  bool samplesGiven = false;
   // Print frame-time and drawing figures at the end.
   bool stats = false;
   bool printMessages = false;

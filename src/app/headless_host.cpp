@@ -33,7 +33,9 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   Screen::Set(options.width, options.height, 1.0f);
 
   std::string error;
-  auto context = OffscreenContext::Create(options.width, options.height, &error, options.samples);
+  auto context =
+      OffscreenContext::Create(options.width, options.height, &error, options.samples,
+                               options.samplesGiven ? nullptr : &Gles3Backend::DefaultSamples);
   if (!context) {
     std::cerr << "solar: cannot render headless: " << error
               << "; install Mesa's EGL and software renderer (libegl-mesa0 libgl1-mesa-dri, "
@@ -41,7 +43,7 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
     return 1;
   }
   Gles3Backend backend(session.Resources(), session.GetRuntime().GetDiagnostics());
-  backend.SetSamples(options.samples);
+  backend.SetSamples(context->Samples());
   if (!backend.Initialize()) return 1;
   backend.SetScreenFramebuffer(context->Framebuffer());
   backend.SetFullDetail(options.fullDetail);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/math/vec3.h"
 
@@ -22,12 +22,15 @@ class MotionCache {
         !Same(periodDirection, orbitPeriodDirection_)) {
       // Normalised twice, as turning about an axis through a point does before turning.
       orbit_ = orbitalAxis().Normalized().Normalized();
+      orbitTurns_ = !(orbit_ == Vec3::Zero());
       orbitDirection_ = direction;
       orbitPeriodDirection_ = periodDirection;
       orbitKnown_ = true;
     }
     return orbit_;
   }
+  // Whether the axis that Orbit gave last is long enough to turn about.
+  bool OrbitTurns() const { return orbitTurns_; }
 
   // Degrees one frame adds to the spin and to the orbit, as AngleStep gives them.
   double SpinStep(float frameTime, float periodDays, float timeMultiplier) {
@@ -43,10 +46,17 @@ class MotionCache {
   static double AngleStep(float frameTime, float periodDays, float timeMultiplier);
 
  private:
-  static bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-  // Bit for bit, so that 0 and -0 (and every NaN) count as changes.
-  static bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+  // Bit for bit, so that 0 and -0 (and every NaN) count as changes; cheaper than comparing
+  // floats, which must branch for NaN.
+  // (memcpy rather than std::bit_cast, which the browser build's libc++ lacks)
+  static uint32_t Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+  }
+  static bool SameBits(float a, float b) { return Bits(a) == Bits(b); }
+  static bool Same(Vec3 a, Vec3 b) {
+    return ((Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z))) == 0;
   }
 
   struct Unit {
@@ -90,6 +100,7 @@ class MotionCache {
   Vec3 orbitDirection_;
   Vec3 orbitPeriodDirection_;
   bool orbitKnown_ = false;
+  bool orbitTurns_ = false;
 };
 
 }  // namespace solar

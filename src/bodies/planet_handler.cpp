@@ -109,11 +109,6 @@ void PlanetHandler::ContinueDressing() {
   dressing.Continue(Time::FrameCount(), [&](AsteroidHandler& rock) { DressAsteroid(rock, looks); });
 }
 
-bool PlanetHandler::IsAsteroidField() const {
-  // Compared as a view: the length settles it for nearly every body.
-  return std::string_view(Category) == "AsteroidField";
-}
-
 // Inline, with the next: returned through memory, quaternions and vectors cost more than
 // the arithmetic that makes them.
 inline Quat PlanetHandler::Orientation() const {
@@ -126,7 +121,7 @@ inline Quat PlanetHandler::Orientation() const {
 inline Vec3 PlanetHandler::OrbitCentre(const SceneObject* parent,
                                        const SolarSystemHandler& root) const {
   // Not built yet: the body waits at the root's centre.
-  return (parent != nullptr ? parent->GetTransform() : root.GetTransform()).Position();
+  return (parent != nullptr ? parent : &root.GetSceneObject())->GetTransform().Position();
 }
 
 void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
@@ -139,7 +134,7 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
   } else {
     xROUND = WrapTurns(xROUND + motion.SpinStep(frameTime, Rotation, timeMultiplier));
   }
-  if (!(AxialTilt == _lastAxial)) UpdateSpinAxis();
+  if (TiltChanged()) UpdateSpinAxis();
 
   const Vec3 spin = motion.Spin(RotationAxial) * xROUND;
   currentRotation = spin == Vec3::Zero() ? Quat::Identity() : SpinTurn(spin);
@@ -162,13 +157,14 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
     // The orbit carries the body and turns it about the parent's centre, as a rotation about
     // that point would; composed here, the transform is written once a frame.
     const Vec3 axis = motion.Orbit(Direction, PeriodDirection, [this] { return OrbitalAxis(); });
-    if (!(axis == Vec3::Zero())) {
+    if (motion.OrbitTurns()) {
       const Quat turn = Quat::AngleUnitAxis(yROUND, axis);
       place = centre + turn * (place - centre);
       orientation = turn * orientation;
     }
   }
-  GetTransform().SetPositionAndRotation(place, orientation);
+  // Through the scene object, whose transform getter is inline.
+  GetSceneObject().GetTransform().SetPositionAndRotation(place, orientation);
 }
 
 float PlanetHandler::WrapTurns(double degrees) {
@@ -489,11 +485,9 @@ PlanetHandler* PlanetHandler::MultiplierSource(PlanetMetric PlanetHandler::*metr
 }
 
 float PlanetHandler::DistantMultiplier() {
-  if (PlanetHandler* source = MultiplierSource(&PlanetHandler::DistantMetric)) {
-    return source->DistantCustomMultiplier;
-  }
-  auto* root = GetSolarSystemHandler();
-  return root != nullptr ? root->DistantCustomMultiplier : 1.0f;
+  if (auto* root = GetSolarSystemHandler()) return DistantMultiplier(*root);
+  PlanetHandler* source = MultiplierSource(&PlanetHandler::DistantMetric);
+  return source != nullptr ? source->DistantCustomMultiplier : 1.0f;
 }
 
 float PlanetHandler::DistantMultiplier(const SolarSystemHandler& root) {
@@ -504,11 +498,9 @@ float PlanetHandler::DistantMultiplier(const SolarSystemHandler& root) {
 }
 
 float PlanetHandler::TimeMultiplier() {
-  if (PlanetHandler* source = MultiplierSource(&PlanetHandler::TimeMetric)) {
-    return source->TimeCustomMultiplier;
-  }
-  auto* root = GetSolarSystemHandler();
-  return root != nullptr ? root->TimeCustomMultiplier : 1.0f;
+  if (auto* root = GetSolarSystemHandler()) return TimeMultiplier(*root);
+  PlanetHandler* source = MultiplierSource(&PlanetHandler::TimeMetric);
+  return source != nullptr ? source->TimeCustomMultiplier : 1.0f;
 }
 
 float PlanetHandler::TimeMultiplier(const SolarSystemHandler& root) {

@@ -179,7 +179,14 @@ class PlanetHandler : public ObjectHandler {
   float DistantMultiplier(const SolarSystemHandler& root);
   float TimeMultiplier(const SolarSystemHandler& root);
   float GetCurrentDistant(SolarSystemHandler::SystemModes mode, float multiplier) const;
-  bool IsAsteroidField() const;
+  // Compared as a view: the length settles it for nearly every body.
+  bool IsAsteroidField() const { return std::string_view(Category) == "AsteroidField"; }
+  // AxialTilt differs from _lastAxial (beyond rounding); equal values settle it at once.
+  bool TiltChanged() const {
+    const bool same =
+        AxialTilt.x == _lastAxial.x && AxialTilt.y == _lastAxial.y && AxialTilt.z == _lastAxial.z;
+    return !same && !(AxialTilt == _lastAxial);
+  }
   // Brings an angle that passed a full turn back by whole turns, keeping its sign.
   static float WrapTurns(double degrees);
   void UpdateSpinAxis();

@@ -204,7 +204,7 @@ Ref<SceneObject> ObjectHandler::GetValueByString(const Ref<SceneObject>&, std::s
   return root->FindTarget(text);
 }
 
-SceneObject* ObjectHandler::SolarSystem() {
+SceneObject* ObjectHandler::FindSolarSystem() {
   if (!_SolarSystem) {
     if (IsAlive()) {
       auto* found = GetSceneObject().GetComponentInParent<::solar::SolarSystemHandler>();
@@ -215,7 +215,7 @@ SceneObject* ObjectHandler::SolarSystem() {
   return _SolarSystem.Get();
 }
 
-::solar::SolarSystemHandler* ObjectHandler::GetSolarSystemHandler() {
+::solar::SolarSystemHandler* ObjectHandler::FindSolarSystemHandler() {
   if (SolarSystem() != nullptr) return _SolarSystemHandler.Get();
   _SolarSystemHandler.Reset();
   return nullptr;

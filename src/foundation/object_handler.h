@@ -122,9 +122,16 @@ class ObjectHandler : public Behaviour {
 
   // The system root's scene object above this object (or this object itself), or null. Found
   // once and then kept.
-  SceneObject* SolarSystem();
+  SceneObject* SolarSystem() {
+    // Inline for the usual case, a root found before: every body asks on every frame.
+    if (SceneObject* kept = _SolarSystem.Get()) return kept;
+    return FindSolarSystem();
+  }
   // The system root's behaviour, or null.
-  ::solar::SolarSystemHandler* GetSolarSystemHandler();
+  ::solar::SolarSystemHandler* GetSolarSystemHandler() {
+    if (_SolarSystem) return _SolarSystemHandler.Get();
+    return FindSolarSystemHandler();
+  }
 
   // Level of detail.
   ResulutionTypes ResulutionType = ResulutionTypes::HI;
@@ -196,6 +203,8 @@ class ObjectHandler : public Behaviour {
 
  private:
   ResulutionTypes ChooseLevel(ResulutionTypes own, ResulutionTypes shared) const;
+  SceneObject* FindSolarSystem();
+  ::solar::SolarSystemHandler* FindSolarSystemHandler();
 
   std::array<std::string, 5> _tag;
   Ref<SceneObject> _SolarSystem;

@@ -35,6 +35,7 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
   EXPECT_FALSE(o.screenshot.has_value());
   EXPECT_FALSE(o.stats);
   EXPECT_EQ(o.samples, 4);
+  EXPECT_FALSE(o.samplesGiven);
 }
 
 struct OptionRow {
@@ -67,6 +68,7 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.stats, expected.stats);
   EXPECT_EQ(actual.view, expected.view);
   EXPECT_EQ(actual.samples, expected.samples);
+  EXPECT_EQ(actual.samplesGiven, expected.samplesGiven);
   EXPECT_EQ(actual.prefs, expected.prefs);
   EXPECT_EQ(actual.fullDetail, expected.fullDetail);
   EXPECT_EQ(actual.mute, expected.mute);
@@ -128,8 +130,25 @@ const OptionRow kOptionRows[] = {
      }},
     {"screenshot", {"--screenshot", "out.png"}, [](Options& o) { o.screenshot = "out.png"; }},
     {"stats", {"--stats"}, [](Options& o) { o.stats = true; }},
-    {"samples", {"--samples", "8"}, [](Options& o) { o.samples = 8; }},
-    {"samples_off", {"--samples", "0"}, [](Options& o) { o.samples = 0; }},
+    {"samples",
+     {"--samples", "8"},
+     [](Options& o) {
+       o.samples = 8;
+       o.samplesGiven = true;
+     }},
+    {"samples_off",
+     {"--samples", "0"},
+     [](Options& o) {
+       o.samples = 0;
+       o.samplesGiven = true;
+     }},
+    // Given as the default is, it still holds on a software renderer.
+    {"samples_as_default",
+     {"--samples", "4"},
+     [](Options& o) {
+       o.samples = 4;
+       o.samplesGiven = true;
+     }},
     {"view", {"--view", "Saturn Rings"}, [](Options& o) { o.view = "Saturn Rings"; }},
     {"help_short", {"-h"}, [](Options& o) { o.help = true; }},
     {"prefs", {"--prefs", "p.txt"}, [](Options& o) { o.prefs = "p.txt"; }},

@@ -367,6 +367,28 @@ TEST_F(RootLookupTest, TheRootFoundFirstIsKept) {
   EXPECT_EQ(handler.GetSolarSystemHandler(), &firstRoot);
 }
 
+TEST_F(RootLookupTest, AKeptRootThatIsGoneIsLookedForAgain) {
+  SceneObject& first = Object("First");
+  MakeRoot(first);
+  SceneObject& second = Object("Second");
+  SolarSystemHandler& secondRoot = MakeRoot(second);
+  SceneObject& body = Object("Body", &first);
+  ObjectHandler& handler = body.AddComponent<ObjectHandler>();
+  ASSERT_EQ(handler.GetSolarSystemHandler(),
+            handler.SolarSystem()->GetComponent<SolarSystemHandler>());
+
+  body.GetTransform().SetParent(&second.GetTransform());
+  world.GetScene().Destroy(first);
+  EXPECT_EQ(handler.GetSolarSystemHandler(), &secondRoot);
+  EXPECT_EQ(handler.SolarSystem(), &second);
+
+  // Away from every root, there is none to find.
+  body.GetTransform().SetParent(nullptr);
+  world.GetScene().Destroy(second);
+  EXPECT_EQ(handler.GetSolarSystemHandler(), nullptr);
+  EXPECT_EQ(handler.SolarSystem(), nullptr);
+}
+
 TEST_F(RootLookupTest, ObjectFieldReadsTheBodyRegisteredUnderExactlyThatName) {
   SceneObject& rootObject = Object("SolarSystem");
   SolarSystemHandler& root = MakeRoot(rootObject);

@@ -16,10 +16,20 @@ void OnKey(GLFWwindow* window, int key, int, int action, int) {
   if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, GLFW_TRUE);
 }
 
+// The GL renderer's name of the current context, read without linking GL itself.
+std::string RendererName() {
+  constexpr unsigned kRenderer = 0x1F01;  // GL_RENDERER
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(glfwGetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kRenderer) : nullptr;
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, int samples,
-                                     std::string* error) {
+std::unique_ptr<Window> Window::Open(
+    const std::string& title, int width, int height, int samples, std::string* error,
+    const std::function<int(std::string_view renderer, int asked)>& chooseSamples) {
   glfwSetErrorCallback(RememberError);
   if (glfwInit() != GLFW_TRUE) {
     *error = "no display to open a window on (" + lastGlfwError + ")";
@@ -35,7 +45,23 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
 #endif
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
   glfwWindowHint(GLFW_SAMPLES, samples > 1 ? samples : 0);
+  // Hidden until the renderer has had its say on the samples, so that no window flashes.
+  const bool mayChange = chooseSamples && samples > 1;
+  glfwWindowHint(GLFW_VISIBLE, mayChange ? GLFW_FALSE : GLFW_TRUE);
   GLFWwindow* window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+  if (window != nullptr && mayChange) {
+    glfwMakeContextCurrent(window);
+    const int chosen = chooseSamples(RendererName(), samples);
+    if (chosen != samples) {
+      glfwMakeContextCurrent(nullptr);
+      glfwDestroyWindow(window);
+      samples = chosen;
+      glfwWindowHint(GLFW_SAMPLES, samples > 1 ? samples : 0);
+      window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+    }
+    if (window != nullptr) glfwShowWindow(window);
+  }
+  glfwWindowHint(GLFW_VISIBLE, GLFW_TRUE);
   if (window == nullptr && samples > 1) {
     // A display without multisampled configurations still gets a window, with sharp edges.
     glfwWindowHint(GLFW_SAMPLES, 0);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace solar {
 
@@ -14,9 +16,12 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Null with *error saying what is missing (no display, no GLES 3 through EGL). samples above
-  // 1 asks for a multisampled screen; without one the window opens with none.
-  static std::unique_ptr<Window> Open(const std::string& title, int width, int height, int samples,
-                                      std::string* error);
+  // 1 asks for a multisampled screen; without one the window opens with none. chooseSamples,
+  // when given, turns the samples asked into those to use once the renderer's name is known
+  // (the window is then made again, before it shows, if they differ).
+  static std::unique_ptr<Window> Open(
+      const std::string& title, int width, int height, int samples, std::string* error,
+      const std::function<int(std::string_view renderer, int asked)>& chooseSamples = {});
 
   bool ShouldClose() const;
   void PollEvents();

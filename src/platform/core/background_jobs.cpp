@@ -1,8 +1,28 @@
 #include "platform/core/background_jobs.h"
 
+#include <algorithm>
 #include <utility>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace solar {
+namespace {
+
+void LowerThisThreadsPriority() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // On Linux the niceness of a thread id is that thread's alone, and a new thread starts with
+  // its maker's; a failure leaves it as it was.
+  constexpr int kNicest = 19;
+  const auto self = static_cast<id_t>(gettid());
+  const int inherited = getpriority(PRIO_PROCESS, self);
+  setpriority(PRIO_PROCESS, self, std::min(inherited + BackgroundJobs::kWorkerNiceness, kNicest));
+#endif
+}
+
+}  // namespace
 
 bool BackgroundJobs::Threaded() {
 #ifdef __EMSCRIPTEN__
@@ -40,6 +60,7 @@ void BackgroundJobs::Run(std::function<void()> job) {
 }
 
 void BackgroundJobs::Work() {
+  LowerThisThreadsPriority();
   while (true) {
     std::function<void()> job;
     {

@@ -15,6 +15,12 @@ namespace solar {
 // through state of their own that the frame thread polls.
 class BackgroundJobs {
  public:
+  // Steps of niceness (Linux) by which workers run below the thread that made them: sharing a
+  // core with the frame thread and the software renderer's threads, they take about a tenth
+  // of it, so that a picture arrives a little later rather than a frame taking three times as
+  // long while it is decoded.
+  static constexpr int kWorkerNiceness = 10;
+
   explicit BackgroundJobs(int workers = 2);
   // Waits for the job that is running on each worker; jobs not yet started are dropped.
   ~BackgroundJobs();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/task.h"
@@ -38,6 +40,10 @@ class Behaviour : public Component {
   bool started_ = false;
   bool overridesUpdate_ = true;
   bool overridesLateUpdate_ = true;
+  // Places in the runtime's hook lists; kNoPlace once out of a list.
+  static constexpr size_t kNoPlace = static_cast<size_t>(-1);
+  size_t updatePlace_ = kNoPlace;
+  size_t lateUpdatePlace_ = kNoPlace;
 };
 
 }  // namespace solar

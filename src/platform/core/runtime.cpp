@@ -5,6 +5,11 @@
 #include "platform/core/time.h"
 
 namespace solar {
+namespace {
+
+constexpr size_t kFetchAhead = 8;
+
+}  // namespace
 
 Runtime::Runtime(ResourceStore& resources)
     : resources_(&resources), scene_(std::make_unique<Scene>(*this)) {
@@ -48,9 +53,27 @@ void Runtime::Frame(float deltaSeconds) {
 }
 
 void Runtime::RegisterBehaviour(Behaviour& behaviour) {
-  updaters_.behaviours.emplace_back(&behaviour);
-  lateUpdaters_.behaviours.emplace_back(&behaviour);
+  Add(updaters_, behaviour);
+  Add(lateUpdaters_, behaviour);
   pendingStart_.emplace_back(&behaviour);
+}
+
+void Runtime::UnregisterBehaviour(Behaviour& behaviour) {
+  Empty(updaters_, behaviour);
+  Empty(lateUpdaters_, behaviour);
+}
+
+void Runtime::Add(HookList& list, Behaviour& behaviour) {
+  behaviour.*list.place = list.behaviours.size();
+  list.behaviours.push_back(&behaviour);
+}
+
+void Runtime::Empty(HookList& list, Behaviour& behaviour) {
+  size_t& place = behaviour.*list.place;
+  if (place == Behaviour::kNoPlace) return;
+  list.behaviours[place] = nullptr;
+  place = Behaviour::kNoPlace;
+  ++list.leaving;
 }
 
 void Runtime::StartPending() {
@@ -76,12 +99,15 @@ void Runtime::RunUpdates(HookList& list, void (Behaviour::*hook)(), bool Behavio
   // By index: hooks may add behaviours (which have not started and are skipped) or destroy them.
   const size_t count = list.behaviours.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = list.behaviours[i].Get();
-    if (behaviour == nullptr) {
-      ++list.leaving;
+    // Behaviours lie scattered over the heap and each hook is too long for the processor to
+    // reach the next ones' memory by itself: ask for it a few behaviours ahead.
+    if (i + kFetchAhead < count) __builtin_prefetch(list.behaviours[i + kFetchAhead]);
+    // Destroyed behaviours have left their places empty: whatever is listed is alive.
+    Behaviour* behaviour = list.behaviours[i];
+    if (behaviour == nullptr || !behaviour->started_ || !behaviour->enabled ||
+        !behaviour->GetSceneObject().ActiveInHierarchy()) {
       continue;
     }
-    if (!behaviour->started_ || !behaviour->IsActiveAndEnabled()) continue;
     (behaviour->*hook)();
     if (!(behaviour->*overrides)) ++list.leaving;
   }
@@ -89,8 +115,17 @@ void Runtime::RunUpdates(HookList& list, void (Behaviour::*hook)(), bool Behavio
 
 void Runtime::Compact(HookList& list, bool Behaviour::*overrides) {
   if (list.leaving == 0) return;
-  std::erase_if(list.behaviours,
-                [&](const Ref<Behaviour>& ref) { return !ref || !(ref.Get()->*overrides); });
+  size_t kept = 0;
+  for (Behaviour* behaviour : list.behaviours) {
+    if (behaviour == nullptr) continue;
+    if (!(behaviour->*overrides)) {
+      behaviour->*list.place = Behaviour::kNoPlace;
+      continue;
+    }
+    behaviour->*list.place = kept;
+    list.behaviours[kept++] = behaviour;
+  }
+  list.behaviours.resize(kept);
   list.leaving = 0;
 }
 

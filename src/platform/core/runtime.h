@@ -71,23 +71,30 @@ class Runtime {
   };
 
   void RegisterBehaviour(Behaviour& behaviour);
+  // Called as a behaviour is destroyed: its places in the hook lists read empty from then on.
+  void UnregisterBehaviour(Behaviour& behaviour);
   void StartPending();
   // The behaviours that one hook is called on, in creation order. A behaviour leaves the list
-  // when it is destroyed or turns out not to override the hook.
+  // when it is destroyed (its place is emptied at once) or turns out not to override the hook.
+  // Plain pointers, each behaviour knowing its place: the frame loop visits every behaviour
+  // every frame, and a reference's lifeline would cost a further memory read each time.
   struct HookList {
-    std::vector<Ref<Behaviour>> behaviours;
+    std::vector<Behaviour*> behaviours;
+    size_t Behaviour::*place;
     size_t leaving = 0;
   };
 
   void RunUpdates(HookList& list, void (Behaviour::*hook)(), bool Behaviour::*overrides);
+  static void Add(HookList& list, Behaviour& behaviour);
+  static void Empty(HookList& list, Behaviour& behaviour);
   static void Compact(HookList& list, bool Behaviour::*overrides);
   void ResumeTasks();
 
   ResourceStore* resources_;
   Diagnostics diagnostics_;
   std::unique_ptr<Scene> scene_;
-  HookList updaters_;
-  HookList lateUpdaters_;
+  HookList updaters_{{}, &Behaviour::updatePlace_};
+  HookList lateUpdaters_{{}, &Behaviour::lateUpdatePlace_};
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<RunningTask> tasks_;
   std::function<void(Scene&)> pendingSceneLoad_;

@@ -48,6 +48,9 @@ void SceneObject::DestroyComponents() {
     }
     if (component->IsAlive()) {
       component->OnDestroy();
+      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        scene_->GetRuntime().UnregisterBehaviour(*behaviour);
+      }
       component->MarkDestroyed();
     }
   }

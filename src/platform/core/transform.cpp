@@ -91,15 +91,12 @@ void Transform::SetLocalScale(Vec3 scale) {
   MarkWorldDirty();
 }
 
-void Transform::MarkWorldDirty() {
-  // A dirty transform's descendants are dirty too, so the walk can stop there.
-  if (worldDirty_) return;
+void Transform::MarkWorldAndBelowDirty() {
   worldDirty_ = true;
   for (Transform* child : children_) child->MarkWorldDirty();
 }
 
-void Transform::UpdateWorld() const {
-  if (!worldDirty_) return;
+void Transform::RecomputeWorld() const {
   if (parent_ == nullptr) {
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
@@ -112,29 +109,6 @@ void Transform::UpdateWorld() const {
                      parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
   }
   worldDirty_ = false;
-}
-
-Vec3 Transform::Position() const {
-  UpdateWorld();
-  return worldPosition_;
-}
-
-Quat Transform::Rotation() const {
-  UpdateWorld();
-  return worldRotation_;
-}
-
-Vec3 Transform::WorldScale() const {
-  UpdateWorld();
-  return worldScale_;
-}
-
-bool Transform::IsUnturnedAndUnscaled() const {
-  UpdateWorld();
-  const Quat& r = worldRotation_;
-  const Vec3& s = worldScale_;
-  return r.x == 0.0f && r.y == 0.0f && r.z == 0.0f && r.w == 1.0f && s.x == 1.0f && s.y == 1.0f &&
-         s.z == 1.0f;
 }
 
 void Transform::SetPosition(Vec3 position) {

@@ -31,10 +31,19 @@ class Transform final : public Component {
   void SetLocalRotation(Quat rotation);
   void SetLocalScale(Vec3 scale);
 
-  Vec3 Position() const;
-  Quat Rotation() const;
+  Vec3 Position() const {
+    UpdateWorld();
+    return worldPosition_;
+  }
+  Quat Rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+  }
   // The product of the local scales of this object and its ancestors.
-  Vec3 WorldScale() const;
+  Vec3 WorldScale() const {
+    UpdateWorld();
+    return worldScale_;
+  }
   // The largest component of the world scale.
   float Size() const { return WorldScale().MaxComponent(); }
   void SetPosition(Vec3 position);
@@ -61,10 +70,25 @@ class Transform final : public Component {
   friend class SceneObject;
   friend class Scene;
 
-  void MarkWorldDirty();
+  // Inline checks first: the world values are read and invalidated for every body every
+  // frame, and most of these calls find nothing to do.
+  void MarkWorldDirty() {
+    // A dirty transform's descendants are dirty too, so the walk can stop there.
+    if (!worldDirty_) MarkWorldAndBelowDirty();
+  }
+  void MarkWorldAndBelowDirty();
   // The world rotation is the identity and the world scale one, exactly.
-  bool IsUnturnedAndUnscaled() const;
-  void UpdateWorld() const;
+  bool IsUnturnedAndUnscaled() const {
+    UpdateWorld();
+    const Quat& r = worldRotation_;
+    const Vec3& s = worldScale_;
+    return r.x == 0.0f && r.y == 0.0f && r.z == 0.0f && r.w == 1.0f && s.x == 1.0f && s.y == 1.0f &&
+           s.z == 1.0f;
+  }
+  void UpdateWorld() const {
+    if (worldDirty_) RecomputeWorld();
+  }
+  void RecomputeWorld() const;
   void DetachFromParent();
   void SetPositionThenRotation(Vec3 position, Quat rotation);
 
@@ -89,13 +113,20 @@ inline void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
   }
   const Vec3 parentPosition = parent_->worldPosition_;
   const Vec3 local = position - parentPosition;
-  localPosition_ = local;
+  // Component by component: copied whole, the vector goes through the stack in pieces that
+  // cannot be read back at once.
+  localPosition_.x = local.x;
+  localPosition_.y = local.y;
+  localPosition_.z = local.z;
   localRotation_ = rotation;
-  MarkWorldDirty();
+  // This transform's world values are set below; only what hangs under it goes out of date.
+  for (Transform* child : children_) child->MarkWorldDirty();
   // Such a parent neither turns nor scales what hangs below it, so the world values follow at
   // once: the general products of UpdateWorld would give them unchanged (up to the sign of a
   // zero). Whatever reads them this frame, the renderer or an orbiting moon, finds them ready.
-  worldPosition_ = parentPosition + local;
+  worldPosition_.x = parentPosition.x + local.x;
+  worldPosition_.y = parentPosition.y + local.y;
+  worldPosition_.z = parentPosition.z + local.z;
   worldRotation_ = rotation;
   worldScale_ = localScale_;
   worldDirty_ = false;

@@ -233,6 +233,25 @@ const OrderRule kOrderRules[] = {
      2,
      {"frame 1", "a.Start", "b.Start", "a.Update", "a.destroyed", "b.Update", "b.LateUpdate",
       "frame 2", "b.Update", "b.LateUpdate"}},
+    // The lists close up after the first frame; the destroyed one must be the one silenced.
+    {"DestroyedAfterTheListsClosedUpSilencesOnlyItself",
+     [](World& w) {
+       w.Add("a");
+       w.Add("b").onUpdate = [&w](Recorder&) {
+         if (Time::FrameCount() == 1) w.Destroy("a");
+         if (Time::FrameCount() == 2) w.Destroy("d");
+       };
+       w.Add("c");
+       w.Add("d");
+       w.Add("e");
+     },
+     nullptr,
+     3,
+     {"frame 1",      "a.Start",      "b.Start",      "c.Start",      "d.Start",     "e.Start",
+      "a.Update",     "b.Update",     "c.Update",     "d.Update",     "e.Update",    "b.LateUpdate",
+      "c.LateUpdate", "d.LateUpdate", "e.LateUpdate", "frame 2",      "b.Update",    "c.Update",
+      "e.Update",     "b.LateUpdate", "c.LateUpdate", "e.LateUpdate", "frame 3",     "b.Update",
+      "c.Update",     "e.Update",     "b.LateUpdate", "c.LateUpdate", "e.LateUpdate"}},
 };
 
 void PrintTo(const OrderRule& rule, std::ostream* os) {

@@ -470,6 +470,46 @@ TEST_F(TransformTest, CachedWorldValuesFollowChangesAboveThem) {
   EXPECT_EQ(child.Position(), kept);
 }
 
+// Under a parent that neither turns nor scales, a body's write sets its world values at once.
+// They must be those that working them out from the local values gives, and whatever hangs
+// below the body must follow it, whether or not the body's own values had been read since.
+TEST_F(TransformTest, AWriteUnderAPlainParentMatchesTheLocalValuesAndMovesWhatHangsBelow) {
+  Transform& root = MakeTransform("root", nullptr, {{3.0f, -2.0f, 5.0f}});
+  Transform& body = MakeTransform("body", &root);
+  Transform& rock = MakeTransform(
+      "rock", &body, {{0.0f, 0.0f, 2.0f}, Quat::AngleAxis(10.0f, Vec3::Right()), {2, 2, 2}});
+  // The same pose reached through the local values, for comparison.
+  Transform& twin = MakeTransform("twin", &root);
+
+  const struct {
+    Vec3 position;
+    Quat rotation;
+    bool readBefore;
+  } writes[] = {
+      {{100.25f, 7.5f, -33.125f}, Quat::AngleAxis(30.0f, Vec3::Up()), true},
+      {{-12.0f, 0.1f, 1e5f}, Quat::AngleAxis(-75.0f, Vec3(1, 2, 3)), true},
+      {{0.3f, 0.7f, 0.9f}, kRoll90, false},
+  };
+  for (const auto& write : writes) {
+    if (write.readBefore) {
+      rock.Position();  // everything up to date before the write
+    }
+    body.SetPositionAndRotation(write.position, write.rotation);
+    twin.SetLocalPosition(write.position - root.Position());
+    twin.SetLocalRotation(write.rotation);
+
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(body.Position()[i], twin.Position()[i]) << i;
+      EXPECT_EQ(body.LocalPosition()[i], twin.LocalPosition()[i]) << i;
+    }
+    EXPECT_EQ(Dot(body.Rotation(), twin.Rotation()), Dot(twin.Rotation(), twin.Rotation()));
+    const Vec3 rockExpected = write.position + write.rotation * Vec3(0.0f, 0.0f, 2.0f);
+    EXPECT_EQ(rock.Position(), rockExpected);
+    EXPECT_EQ(rock.Rotation(), write.rotation * Quat::AngleAxis(10.0f, Vec3::Right()));
+    EXPECT_EQ(rock.WorldScale(), (Vec3{2, 2, 2}));
+  }
+}
+
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
   struct Case {
     const char* name;

@@ -190,6 +190,34 @@ TEST_F(GlesBackendTest, TheSunsPixelsAreBrightAndItsLimbDarker) {
   KeepFrameOnFailure();
 }
 
+// The frame that uploads a surface's pictures already shows its colour map as its colour: the
+// normal map uploaded after it must not take its place.
+TEST_F(GlesBackendTest, TheFrameThatUploadsTheMapsShowsTheColourMap) {
+  AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor);
+  AddBody(testing::MakeSphere(), Star(), {0, 0, -50}, 0.5f);
+  Image green;
+  green.width = 16;
+  green.height = 8;
+  for (int i = 0; i < 16 * 8; ++i) green.rgba.insert(green.rgba.end(), {40, 220, 40, 255});
+  Image flat = green;
+  for (size_t i = 0; i < flat.rgba.size(); i += 4) {
+    flat.rgba[i] = 128;
+    flat.rgba[i + 1] = 128;
+    flat.rgba[i + 2] = 255;
+  }
+  const Texture colourMap("Colour", green);
+  const Texture normalMap("Colour-Normal", flat);
+  Material surface = MakeMaterial("lit", Color(1, 1, 1));
+  surface.SetTexture("_MainTex", &colourMap);
+  surface.SetTexture("_BumpMap", &normalMap);
+  AddBody(testing::MakeSphere(48, 24), surface, {0, 0, 10}, 4.0f);
+  Render();
+  const Rgb centre = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.g, 2 * std::max(centre.r, centre.b))
+      << centre.r << "," << centre.g << "," << centre.b;
+  KeepFrameOnFailure();
+}
+
 TEST_F(GlesBackendTest, ASphereCoversThePixelsItsProjectionSays) {
   Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor);
   // A star behind the camera lights the face we see.
@@ -856,6 +884,77 @@ TEST_F(GlesBackendTest, AMultisampledRenderTextureIsResolvedBeforeItIsShown) {
 
 // The baked catalogue colours its stars from their B-V indices: blue-white, white and
 // yellow to red stars all show in one view of the sky.
+// A sky map whose four quarters of longitude are red, green, blue and white, from +x towards
+// +z; no catalogue star in view.
+class SkyMapTest : public GlesBackendTest {
+ protected:
+  enum class Hue { kRed, kGreen, kBlue, kWhite, kOther };
+
+  void SetUp() override {
+    GlesBackendTest::SetUp();
+    if (IsSkipped()) return;
+    WriteSkyWithoutStarsInView({0, -1, 0});
+    Image map;
+    map.width = 256;
+    map.height = 128;
+    constexpr uint8_t kQuarters[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (int y = 0; y < map.height; ++y) {
+      for (int x = 0; x < map.width; ++x) {
+        const uint8_t* c = kQuarters[x * 4 / map.width];
+        map.rgba.insert(map.rgba.end(), {c[0], c[1], c[2], 255});
+      }
+    }
+    std::filesystem::create_directories(dir_.Path() / "Texture");
+    std::filesystem::create_directories(dir_.Path() / "Material");
+    ASSERT_TRUE(PngFile::Write((dir_.Path() / "Texture" / "Quarters.png").string(), map));
+    std::ofstream(dir_.Path() / "Material" / "Sky.mat")
+        << "shader starfield\ncolor 1 1 1 1\ntexture _MainTex Quarters\n";
+  }
+
+  Hue HueAt(int x, int y) const {
+    const Rgb c = At(x, y);
+    const int low = std::min({c.r, c.g, c.b});
+    if (c.Max() < 60) return Hue::kOther;
+    if (low > c.Max() * 3 / 4) return Hue::kWhite;
+    if (low > c.Max() / 4) return Hue::kOther;
+    if (c.r == c.Max()) return Hue::kRed;
+    return c.g == c.Max() ? Hue::kGreen : Hue::kBlue;
+  }
+};
+
+// Each quarter of the map lies where its longitude is, also looking across the seam where the
+// map's two ends meet: there the picture goes straight from one end's colour to the other's,
+// never through the colours of the map's middle.
+TEST_F(SkyMapTest, EachLongitudeShowsItsPartOfTheMapAndTheSeamJoinsTheEnds) {
+  if (IsSkipped()) return;
+  const struct {
+    Vec3 look;
+    Hue hue;
+  } kViews[] = {{{1, 0, 1}, Hue::kRed},
+                {{-1, 0, 1}, Hue::kGreen},
+                {{-1, 0, -1}, Hue::kBlue},
+                {{1, 0, -1}, Hue::kWhite}};
+  Camera& camera = AddCamera({0, 0, 0}, {1, 0, 1});
+  for (const auto& view : kViews) {
+    camera.GetTransform().LookAt(view.look);
+    Render();
+    EXPECT_EQ(HueAt(kWidth / 2, kHeight / 2), view.hue)
+        << "looking at " << view.look.x << "," << view.look.z;
+  }
+  camera.GetTransform().LookAt({1, 0, 0});
+  Render();
+  int red = 0, white = 0;
+  for (int x = 0; x < kWidth; ++x) {
+    red += HueAt(x, kHeight / 2) == Hue::kRed;
+    white += HueAt(x, kHeight / 2) == Hue::kWhite;
+  }
+  // The pixels at the seam that filtering blends may be neither, no more.
+  EXPECT_GE(red + white, kWidth - 2);
+  EXPECT_NEAR(red, kWidth / 2, 2);
+  EXPECT_NEAR(white, kWidth / 2, 2);
+  KeepFrameOnFailure();
+}
+
 TEST_F(GlesBackendTest, TheBakedSkyShowsStarsOfAtLeastThreeColours) {
   const std::filesystem::path baked = SOLAR_BAKED_RESOURCES_DIR "/Sky/Stars.txt";
   std::ifstream in(baked);

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gles3/gl.h"
 #include "platform/render/gles3/gpu_texture_cache.h"
 #include "platform/render/gles3/offscreen_context.h"
 #include "platform/render/render_texture.h"
+#include "platform/resources/texture.h"
 
 namespace solar {
 namespace {
@@ -31,6 +33,38 @@ TEST(GpuTextureCacheGl, RenderTargetsOfGoneTexturesAreGivenBack) {
   EXPECT_NE(cache.Framebuffer(*next), 0u);
   EXPECT_EQ(cache.RenderTargetCount(), 2u);
   EXPECT_EQ(cache.Framebuffer(*kept), keptFramebuffer);
+}
+
+// A draw binds its pictures one by one, asking the cache for each: an upload on the way must
+// leave the picture bound before it, and the framebuffer drawn into, where they were.
+TEST(GpuTextureCacheGl, UploadsLeaveTheBoundPictureAndFramebufferInPlace) {
+  std::string error;
+  auto context = OffscreenContext::Create(16, 16, &error);
+  if (!context) GTEST_SKIP() << "no OpenGL ES context: " << error;
+  GpuTextureCache cache;
+  Image image;
+  image.width = 8;
+  image.height = 4;
+  image.rgba.assign(8 * 4 * 4, 200);
+  const Texture picture("Picture", image);
+  const RenderTexture target("Target");
+  GLuint bound = 0;
+  glGenTextures(1, &bound);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, bound);
+  glBindFramebuffer(GL_FRAMEBUFFER, context->Framebuffer());
+  auto binding = [](GLenum which) {
+    GLint value = 0;
+    glGetIntegerv(which, &value);
+    return static_cast<unsigned>(value);
+  };
+  const unsigned uploaded = cache.Get(picture, true);
+  const unsigned colour = cache.Get(target, true);
+  EXPECT_NE(uploaded, 0u);
+  EXPECT_NE(colour, 0u);
+  EXPECT_EQ(binding(GL_TEXTURE_BINDING_2D), bound);
+  EXPECT_EQ(binding(GL_FRAMEBUFFER_BINDING), context->Framebuffer());
+  glDeleteTextures(1, &bound);
 }
 
 }  // namespace

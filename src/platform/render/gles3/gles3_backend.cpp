@@ -56,6 +56,10 @@ bool TwoSided(const Material& material) {
 
 }  // namespace
 
+int Gles3Backend::DefaultSamples(std::string_view renderer, int asked) {
+  return GpuTextureCache::IsSoftwareRenderer(renderer) ? 1 : asked;
+}
+
 Gles3Backend::Gles3Backend(ResourceStore& resources, Diagnostics& diagnostics)
     : resources_(&resources), diagnostics_(&diagnostics) {}
 
@@ -69,13 +73,19 @@ Gles3Backend::~Gles3Backend() {
 
 bool Gles3Backend::Initialize() {
   std::string error;
-  const bool built = lit_.Build(kLitShader, &error) && emissive_.Build(kEmissiveShader, &error) &&
+  // The lit program most surfaces take (one star, a map) is ready before the first frame.
+  const bool built = lits_.Get({.lights = 1, .mainTex = true}, &error) != nullptr &&
+                     emissive_.Build(kEmissiveShader, &error) &&
                      unlit_.Build(kUnlitShader, &error) && halo_.Build(kHaloShader, &error) &&
                      dot_.Build(kDotShader, &error) && sky_.Initialize(&error) &&
                      lines_.Initialize(&error) && ui_.Initialize(&error);
   if (!built) {
     diagnostics_->Report("render.shader", error);
     return false;
+  }
+  if (samplesByRenderer_) {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    samples_ = DefaultSamples(renderer != nullptr ? renderer : "", samples_);
   }
   textures_ = std::make_unique<GpuTextureCache>();
   textures_->SetSynchronous(texturesSynchronous_);
@@ -510,10 +520,33 @@ void Gles3Backend::DrawHalos(const Pass& pass) {
   glDisable(GL_BLEND);
 }
 
-GlProgram& Gles3Backend::ProgramFor(const Material& material) {
-  if (material.shader == "emissive") return emissive_;
-  if (material.shader == "unlit") return unlit_;
-  return lit_;
+bool Gles3Backend::IsLit(const Material& material) {
+  return material.shader != "emissive" && material.shader != "unlit";
+}
+
+GlProgram* Gles3Backend::ProgramFor(const Material& material, const Shadowing& shadowing,
+                                    int texels) {
+  if (material.shader == "emissive") return &emissive_;
+  if (material.shader == "unlit") return &unlit_;
+  auto has = [&](const char* slot, bool srgb) {
+    const Texture* texture = material.GetTexture(slot);
+    return texture != nullptr && textures_->Get(*texture, srgb, texels) != 0;
+  };
+  LitPrograms::Features features;
+  features.lights = std::min(static_cast<int>(drawList_.Lights().size()), kMaxLights);
+  features.mainTex = has("_MainTex", true);
+  features.bump = has("_BumpMap", false) && material.GetFloat("_NormalStrength", 1.0f) > 0.0f;
+  features.specular = has("_SpecMask", false) && material.GetFloat("_Specular", 0.0f) > 0.0f;
+  features.night = has("_NightTex", true);
+  features.twoSided = TwoSided(material);
+  features.ringShadow = shadowing.rings != nullptr;
+  features.sphereShadow = shadowing.globe != nullptr;
+  const size_t before = lits_.Count();
+  std::string error;
+  GlProgram* program = lits_.Get(features, &error);
+  // Said once: a program that failed is not built again.
+  if (program == nullptr && lits_.Count() > before) diagnostics_->Report("render.shader", error);
+  return program;
 }
 
 void Gles3Backend::DrawMesh(const Mesh& mesh, const Material& material, const Pass& pass,
@@ -522,10 +555,12 @@ void Gles3Backend::DrawMesh(const Mesh& mesh, const Material& material, const Pa
   // The sky material is drawn by the sky pass, never as a surface.
   if (material.shader == "starfield") return;
   const GpuMeshCache::GpuMesh& gpu = meshes_.Get(mesh);
-  GlProgram& program = ProgramFor(material);
-  program.Use();
-  SetMaterial(program, material, pass, TexelsFor(pixels));
-  if (&program == &lit_) SetShadowing(program, shadowing);
+  const int texels = TexelsFor(pixels);
+  GlProgram* program = ProgramFor(material, shadowing, texels);
+  if (program == nullptr) return;
+  program->Use();
+  SetMaterial(*program, material, pass, texels);
+  if (IsLit(material)) SetShadowing(*program, shadowing);
 
   if (TwoSided(material)) {
     glDisable(GL_CULL_FACE);
@@ -572,7 +607,7 @@ void Gles3Backend::SetMaterial(GlProgram& program, const Material& material, con
     glUniform1f(program.Uniform("uEmission"), material.GetFloat("_Emission", 1.0f));
     return;
   }
-  if (&program != &lit_) return;
+  if (!IsLit(material)) return;
   BindTexture(program, material, "_BumpMap", "uBumpMap", "uHasBumpMap", 1, false, texels);
   BindTexture(program, material, "_SpecMask", "uSpecMask", "uHasSpecMask", 2, false, texels);
   BindTexture(program, material, "_NightTex", "uNightTex", "uHasNightTex", 3, true, texels);
@@ -580,7 +615,6 @@ void Gles3Backend::SetMaterial(GlProgram& program, const Material& material, con
   glUniform1f(program.Uniform("uAmbient"), material.GetFloat("_Ambient", 0.03f));
   glUniform1f(program.Uniform("uSpecular"), material.GetFloat("_Specular", 0.0f));
   glUniform1f(program.Uniform("uNightGlow"), material.GetFloat("_NightGlow", 1.0f));
-  glUniform1i(program.Uniform("uTwoSided"), TwoSided(material) ? 1 : 0);
 
   const auto& lights = drawList_.Lights();
   const int count = std::min(static_cast<int>(lights.size()), kMaxLights);
@@ -599,7 +633,6 @@ void Gles3Backend::SetMaterial(GlProgram& program, const Material& material, con
     ranges[i] = lights[i].range;
     radii[i] = lights[i].radius;
   }
-  glUniform1i(program.Uniform("uLightCount"), count);
   if (count > 0) {
     glUniform3fv(program.Uniform("uLightPosition"), count, positions);
     glUniform3fv(program.Uniform("uLightColor"), count, colours);
@@ -667,7 +700,6 @@ Gles3Backend::Shadowing Gles3Backend::ShadowingOfTransparent(uint32_t draw) cons
 
 void Gles3Backend::SetShadowing(GlProgram& program, const Shadowing& shadowing) {
   const RingShadow* rings = shadowing.rings;
-  glUniform1i(program.Uniform("uHasRingShadow"), rings != nullptr ? 1 : 0);
   if (rings != nullptr) {
     glActiveTexture(GL_TEXTURE4);
     glBindTexture(GL_TEXTURE_2D, textures_->Get(*rings->opacity, true));
@@ -677,7 +709,6 @@ void Gles3Backend::SetShadowing(GlProgram& program, const Shadowing& shadowing) 
     glUniform2f(program.Uniform("uRingRadii"), rings->inner, rings->outer);
   }
   const RingShadow* globe = shadowing.globe;
-  glUniform1i(program.Uniform("uHasSphereShadow"), globe != nullptr ? 1 : 0);
   if (globe != nullptr) {
     glUniform4f(program.Uniform("uShadowSphere"), globe->globeCentre.x, globe->globeCentre.y,
                 globe->globeCentre.z, globe->globeRadius);

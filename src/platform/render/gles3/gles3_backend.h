@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/draw_list.h"
@@ -9,6 +10,7 @@
 #include "platform/render/gles3/gpu_mesh_cache.h"
 #include "platform/render/gles3/gpu_texture_cache.h"
 #include "platform/render/gles3/line_pass.h"
+#include "platform/render/gles3/lit_programs.h"
 #include "platform/render/gles3/sky_pass.h"
 #include "platform/render/gles3/ui_pass.h"
 #include "platform/render/render_backend.h"
@@ -57,6 +59,10 @@ class Gles3Backend final : public RenderBackend {
   static constexpr const char* kSkyMaterial = "Material/Sky";
   static constexpr const char* kStarCatalog = "Sky/Stars";
 
+  // Samples per pixel a renderer multisamples with unless told otherwise: none on a software
+  // renderer (it would cost nearly half of every frame there), else asked.
+  static int DefaultSamples(std::string_view renderer, int asked);
+
   Gles3Backend(ResourceStore& resources, Diagnostics& diagnostics);
   ~Gles3Backend() override;
 
@@ -65,6 +71,11 @@ class Gles3Backend final : public RenderBackend {
   bool Initialize();
   // Samples per pixel of render textures (the screen's are the host's); before Initialize.
   void SetSamples(int samples) { samples_ = samples; }
+  // As SetSamples, with DefaultSamples for this context's renderer.
+  void SetDefaultSamples(int asked) {
+    samples_ = asked;
+    samplesByRenderer_ = true;
+  }
   // The framebuffer that stands for the screen (0: the window's own).
   void SetScreenFramebuffer(unsigned framebuffer) { screenFramebuffer_ = framebuffer; }
   // Full detail draws every body with the mesh and textures it is dressed with, whatever its
@@ -170,7 +181,9 @@ class Gles3Backend final : public RenderBackend {
   void DrawTransparent(const Pass& pass, uint32_t firstInstance);
   void DrawMesh(const Mesh& mesh, const Material& material, const Pass& pass, uint32_t first,
                 uint32_t count, float pixels, const Shadowing& shadowing);
-  GlProgram& ProgramFor(const Material& material);
+  static bool IsLit(const Material& material);
+  // The program that draws the material with this shadowing; null when it does not build.
+  GlProgram* ProgramFor(const Material& material, const Shadowing& shadowing, int texels);
   void SetMaterial(GlProgram& program, const Material& material, const Pass& pass, int texels);
   // Rings (meshes named "Ring...") and the single-instance spheres at their centres.
   void FindRingShadows(uint32_t firstTransparent);
@@ -184,12 +197,13 @@ class Gles3Backend final : public RenderBackend {
   Diagnostics* diagnostics_;
   unsigned screenFramebuffer_ = 0;
   int samples_ = 1;
+  bool samplesByRenderer_ = false;
   bool ready_ = false;
   bool skyLoaded_ = false;
   bool fullDetail_ = false;
   bool texturesSynchronous_ = false;
 
-  GlProgram lit_;
+  LitPrograms lits_;
   GlProgram emissive_;
   GlProgram unlit_;
   GlProgram halo_;

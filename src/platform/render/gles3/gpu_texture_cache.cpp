@@ -1,6 +1,7 @@
 #include "platform/render/gles3/gpu_texture_cache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -11,6 +12,27 @@
 
 namespace solar {
 namespace {
+
+// Puts back, when it goes, the texture bound to the active unit and the framebuffer bound:
+// a draw may ask for a picture between binding its others and drawing, and an upload in
+// between must not leave its own picture in their place.
+class KeepBindings {
+ public:
+  KeepBindings() {
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture_);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer_);
+  }
+  ~KeepBindings() {
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture_));
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer_));
+  }
+  KeepBindings(const KeepBindings&) = delete;
+  KeepBindings& operator=(const KeepBindings&) = delete;
+
+ private:
+  GLint texture_ = 0;
+  GLint framebuffer_ = 0;
+};
 
 bool HasGlExtension(const char* name) {
   GLint count = 0;
@@ -238,7 +260,10 @@ void GpuTextureCache::Collect(Entry& entry, bool srgb, bool wait) {
   Decoding& decoding = *entry.decoding;
   if (!decoding.done.load(std::memory_order_acquire)) {
     if (!wait) return;
-    while (!decoding.done.load(std::memory_order_acquire)) std::this_thread::yield();
+    // Asleep rather than spinning, so that a worker of lower priority on the same core runs.
+    while (!decoding.done.load(std::memory_order_acquire)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   // Copying a large picture to the GPU takes a while too: a few a frame.
   if (!wait && collectsThisFrame_ >= kCollectsPerFrame) return;
@@ -322,6 +347,7 @@ unsigned GpuTextureCache::UploadImage(const Image& source, bool srgb) const {
   const Image fitted = tooLarge ? FitWithin(source, maxTextureSize_) : Image{};
   const Image& image = tooLarge ? fitted : source;
 
+  const KeepBindings kept;
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -334,6 +360,7 @@ unsigned GpuTextureCache::UploadImage(const Image& source, bool srgb) const {
 }
 
 unsigned GpuTextureCache::UploadLevels(const std::vector<Image>& levels, bool srgb) const {
+  const KeepBindings kept;
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -378,6 +405,7 @@ GpuTextureCache::Target& GpuTextureCache::TargetFor(const RenderTexture& texture
   // Only a new render texture can add storage, so this is where the storage of those that are
   // gone (a new one may have taken an old one's address) is given back.
   ReleaseGoneTargets();
+  const KeepBindings kept;
   Target& target = targets_[&texture];
   target.lifetime = texture.Lifetime();
   glGenTextures(1, &target.colour);

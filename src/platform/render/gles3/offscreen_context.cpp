@@ -47,8 +47,9 @@ EGLDisplay OpenDisplay() {
 
 }  // namespace
 
-std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height,
-                                                           std::string* error, int samples) {
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(
+    int width, int height, std::string* error, int samples,
+    const std::function<int(std::string_view renderer, int asked)>& chooseSamples) {
   std::unique_ptr<OffscreenContext> result(new OffscreenContext());
   result->width_ = width;
   result->height_ = height;
@@ -106,6 +107,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     *error = EglErrorText("the OpenGL ES context could not be made current");
     return nullptr;
   }
+  if (chooseSamples) samples = chooseSamples(result->RendererName(), samples);
   if (!result->MakeFramebuffer(samples, error)) return nullptr;
   return result;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/resources/image.h"
 
@@ -18,9 +20,11 @@ class OffscreenContext {
   OffscreenContext& operator=(const OffscreenContext&) = delete;
 
   // Null with *error saying what is missing when no context can be made. samples above 1 asks
-  // for multisampling, with at most as many samples as the device has.
-  static std::unique_ptr<OffscreenContext> Create(int width, int height, std::string* error,
-                                                  int samples = 1);
+  // for multisampling, with at most as many samples as the device has; chooseSamples, when
+  // given, turns the samples asked into those to use once the renderer's name is known.
+  static std::unique_ptr<OffscreenContext> Create(
+      int width, int height, std::string* error, int samples = 1,
+      const std::function<int(std::string_view renderer, int asked)>& chooseSamples = {});
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -5,6 +5,11 @@ namespace solar {
 // Lit surfaces, opaque or transparent: a diffuse map, an optional tangent-space normal map, a
 // specular mask (water), night lights on the dark side and an ambient floor so that the dark
 // side stays visible. Positions arrive relative to the camera, which sits at the origin.
+//
+// The fragment stage is compiled per set of features: LIGHT_COUNT and the constants kMainTex,
+// kBump, kSpecular, kNight, kTwoSided, kRingShadow and kSphereShadow are defined before this
+// text. A software renderer runs every step of a shader for every pixel, whatever its branches
+// skip, and a loop of a length known only when drawing costs it more than its body.
 const ShaderSource kLitShader = {"lit",
                                  R"(
 layout(location = 0) in vec3 aPosition;
@@ -43,33 +48,25 @@ uniform sampler2D uBumpMap;
 uniform sampler2D uSpecMask;
 uniform sampler2D uNightTex;
 uniform sampler2D uRingTex;
-uniform bool uHasMainTex;
-uniform bool uHasBumpMap;
-uniform bool uHasSpecMask;
-uniform bool uHasNightTex;
 uniform float uNormalStrength;
 uniform float uAmbient;
 uniform float uSpecular;
 uniform float uNightGlow;
-uniform bool uTwoSided;
-uniform int uLightCount;
 uniform vec3 uLightPosition[kMaxLights];
 uniform vec3 uLightColor[kMaxLights];
 uniform float uLightRange[kMaxLights];
 uniform float uLightRadius[kMaxLights];
 // A ring system round this body that shades it: centre, plane normal, inner and outer radius;
 // its map's alpha, from the inner edge (u = 0) to the outer, is how much light it stops.
-uniform bool uHasRingShadow;
 uniform vec3 uRingCentre;
 uniform vec3 uRingNormal;
 uniform vec2 uRingRadii;
 // A globe that shades this surface (the planet inside its rings): centre and radius.
-uniform bool uHasSphereShadow;
 uniform vec4 uShadowSphere;
 out vec4 fragColor;
 
 vec3 SurfaceNormal(vec3 geometric) {
-  if (!uHasBumpMap || uNormalStrength <= 0.0) return geometric;
+  if (!kBump) return geometric;
   vec3 t = vTangent.xyz - geometric * dot(geometric, vTangent.xyz);
   if (dot(t, t) < 1e-12) return geometric;
   t = normalize(t);
@@ -104,30 +101,29 @@ float SphereTransmission(vec3 l, float angularRadius) {
 
 void main() {
   vec4 base = uColor;
-  if (uHasMainTex) base *= texture(uMainTex, vUv);
+  if (kMainTex) base *= texture(uMainTex, vUv);
   vec3 geometric = normalize(vNormal);
-  if (uTwoSided && !gl_FrontFacing) geometric = -geometric;
+  if (kTwoSided && !gl_FrontFacing) geometric = -geometric;
   vec3 n = SurfaceNormal(geometric);
   vec3 toEye = normalize(-vPosition);
   // Open water only: coasts, where the mask is grey between land and sea, stay matte.
-  float water = uHasSpecMask ? smoothstep(0.7, 0.95, texture(uSpecMask, vUv).r) : 0.0;
+  float water = kSpecular ? smoothstep(0.7, 0.95, texture(uSpecMask, vUv).r) : 0.0;
 
   vec3 diffuse = vec3(0.0);
   vec3 specular = vec3(0.0);
   float daylight = -1.0;
-  for (int i = 0; i < kMaxLights; ++i) {
-    if (i >= uLightCount) break;
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
     vec3 toLight = uLightPosition[i] - vPosition;
     float distance = length(toLight);
     float reach = 1.0;
     if (uLightRange[i] > 0.0) reach = 1.0 - smoothstep(0.8 * uLightRange[i], uLightRange[i], distance);
     vec3 l = toLight / max(distance, 1e-6);
     float shadow = 1.0;
-    if (uHasRingShadow) shadow *= RingTransmission(l);
-    if (uHasSphereShadow) shadow *= SphereTransmission(l, uLightRadius[i] / max(distance, 1e-6));
+    if (kRingShadow) shadow *= RingTransmission(l);
+    if (kSphereShadow) shadow *= SphereTransmission(l, uLightRadius[i] / max(distance, 1e-6));
     float sun = dot(geometric, l);
     float facing;
-    if (uTwoSided) {
+    if (kTwoSided) {
       // Thin surfaces lit from behind (rings) still show light coming through.
       facing = abs(dot(n, l));
     } else {
@@ -137,17 +133,20 @@ void main() {
     }
     diffuse += uLightColor[i] * facing * reach * shadow;
     daylight = max(daylight, sun * reach * shadow);
-    if (uSpecular > 0.0 && water > 0.0 && sun > 0.0) {
+    if (kSpecular && water > 0.0 && sun > 0.0) {
       // Water is flat at this scale: the glint follows the globe, not the relief, and is
-      // the small, sharp reflection of the star.
+      // the small, sharp reflection of the star. Its 600th power is the 60th's tenth.
       vec3 h = normalize(l + toEye);
-      float glint = pow(max(dot(geometric, h), 0.0), 600.0) * 1.5;
-      glint += pow(max(dot(geometric, h), 0.0), 60.0) * 0.08;
+      float p60 = pow(max(dot(geometric, h), 0.0), 60.0);
+      float p120 = p60 * p60;
+      float p480 = p120 * p120;
+      p480 *= p480;
+      float glint = p480 * p120 * 1.5 + p60 * 0.08;
       specular += uLightColor[i] * glint * uSpecular * water * reach * shadow * clamp(sun * 5.0, 0.0, 1.0);
     }
   }
   vec3 colour = base.rgb * (vec3(uAmbient) + diffuse) + specular;
-  if (uHasNightTex) {
+  if (kNight) {
     // Lights only where the star is down, fading in across the twilight.
     float night = 1.0 - smoothstep(-0.12, 0.0, daylight);
     colour += texture(uNightTex, vUv).rgb * uNightGlow * night;
