@@ -139,6 +139,8 @@ void FrameUpdate(benchmark::State& state) {
   field.ResetPlanet();
   runtime.Frame(kFrameTime);  // every behaviour starts
   runtime.Frame(kFrameTime);  // the replaced asteroid's memory is released
+  // A large field is dressed a batch a frame; its memory counts once every rock is dressed.
+  while (field.AsteroidsBeingDressed()) runtime.Frame(kFrameTime);
   const int64_t held = heldBytes.load() - before;
 
   for (auto _ : state) runtime.Frame(kFrameTime);

@@ -314,7 +314,7 @@ void PlanetHandler::ResolveParent(SceneObject& root) {
       return;
     }
   }
-  for (PlanetHandler* body : root.GetComponentsInChildren<PlanetHandler>()) {
+  for (PlanetHandler* body : BodiesBelow(root)) {
     if (matches(body->GetSceneObject())) {
       Parent = &body->GetSceneObject();
       return;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bodies/asteroid_handler.h"
 #include "bodies/record_key.h"
 #include "foundation/value_text.h"
 #include "platform/core/scene.h"
@@ -567,6 +568,41 @@ TEST(BodyParent, IsResolvedFromItsNameAmongActiveBodiesUnderTheRoot) {
       EXPECT_EQ(probe.ParentName, objects.at(row.expected)->Name());
     }
   }
+}
+
+TEST(BodyParent, BodiesBelowAreWhatTheComponentSearchFindsLeavingOutTheInsidesOfAsteroids) {
+  TestWorld local;
+  SolarSystemHandler& system = local.AddSystemRoot(false);
+  Scene& scene = local.GetScene();
+  SceneObject& top = system.GetSceneObject();
+  auto body = [&](const std::string& name, SceneObject* under) -> PlanetHandler& {
+    return scene.CreateObject(name, under).AddComponent<PlanetHandler>();
+  };
+  body("Sun", &top);
+  SceneObject& group = scene.CreateObject("Group", &top);
+  body("Deep", &group);
+  body("Off", &group).GetSceneObject().SetActive(false);
+  SceneObject& offGroup = scene.CreateObject("Off group", &top);
+  body("Under off", &offGroup);
+  offGroup.SetActive(false);
+  SceneObject& field = body("Belt", &top).GetSceneObject();
+  std::vector<SceneObject*> rocks;
+  for (int i = 0; i < 3; ++i) {
+    rocks.push_back(&scene.CreateObject("Belt_" + std::to_string(i), &field));
+    rocks.back()->AddComponent<AsteroidHandler>();
+  }
+  body("Last", &top);
+  // The same bodies in the same order as a search of every component ...
+  const std::vector<PlanetHandler*> all = top.GetComponentsInChildren<PlanetHandler>();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(PlanetHandler::BodiesBelow(top), all);
+  // ... but for one hung inside an asteroid, where the system never puts a body.
+  body("Inside a rock", rocks[1]);
+  EXPECT_EQ(top.GetComponentsInChildren<PlanetHandler>().size(), 5u);
+  EXPECT_EQ(PlanetHandler::BodiesBelow(top), all);
+  // Below an inactive root there are none.
+  top.SetActive(false);
+  EXPECT_TRUE(PlanetHandler::BodiesBelow(top).empty());
 }
 
 TEST_F(BodyTest, ABodyNamingItselfAsParentOrbitsTheRootEvenWithANamesake) {
