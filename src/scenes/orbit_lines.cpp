@@ -21,6 +21,24 @@ constexpr float kFloor = 0.22f;
 // The part of the orbit over which the line fades in from the body.
 constexpr float kHead = 0.015f;
 
+// The sine and cosine of half of each segment's angle, for one sense round the orbit: what
+// Quat::AngleAxis works out for every point of every orbit, worked out once.
+struct SegmentTurns {
+  explicit SegmentTurns(float sense) {
+    for (int k = 0; k <= OrbitLines::kSegments; ++k) {
+      const float along = static_cast<float>(k) / OrbitLines::kSegments;
+      const float half = 0.5f * (sense * 360.0f * along) * Quat::kDegreesToRadians;
+      sine[k] = std::sin(half);
+      cosine[k] = std::cos(half);
+    }
+  }
+  float sine[OrbitLines::kSegments + 1];
+  float cosine[OrbitLines::kSegments + 1];
+};
+
+const SegmentTurns kForward(1.0f);
+const SegmentTurns kBackward(-1.0f);
+
 }  // namespace
 
 bool OrbitLines::HasOrbitLine(const PlanetHandler& body) {
@@ -83,11 +101,16 @@ bool OrbitLines::Trace(PlanetHandler& body, LineRenderer& line, const Camera* ca
   line.points.resize(kSegments + 1);
   line.alphas.resize(kSegments + 1);
   // Back along the way the body came: against the sense of its period.
-  const float back = body.Period < 0.0f ? 1.0f : -1.0f;
+  const SegmentTurns& turns = body.Period < 0.0f ? kForward : kBackward;
+  // Each point turned as Quat::AngleAxis(angle, axis) would turn it, with the axis normalised
+  // once and the angles' sines and cosines shared by every orbit.
+  const Vec3 unit = axis.Normalized();
   for (int k = 0; k <= kSegments; ++k) {
-    const float along = static_cast<float>(k) / kSegments;
-    line.points[k] = centre + Quat::AngleAxis(back * 360.0f * along, axis) * offset;
-    line.alphas[k] = Fade(along);
+    const Quat turn = unit == Vec3::Zero() ? Quat::Identity()
+                                           : Quat{unit.x * turns.sine[k], unit.y * turns.sine[k],
+                                                  unit.z * turns.sine[k], turns.cosine[k]};
+    line.points[k] = centre + turn * offset;
+    line.alphas[k] = Fade(static_cast<float>(k) / kSegments);
   }
   return true;
 }
