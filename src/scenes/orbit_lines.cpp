@@ -30,10 +30,13 @@ struct SegmentTurns {
       const float half = 0.5f * (sense * 360.0f * along) * Quat::kDegreesToRadians;
       sine[k] = std::sin(half);
       cosine[k] = std::cos(half);
+      alpha[k] = OrbitLines::Fade(along);
     }
   }
   float sine[OrbitLines::kSegments + 1];
   float cosine[OrbitLines::kSegments + 1];
+  // The opacity along the path, the same for either sense.
+  float alpha[OrbitLines::kSegments + 1];
 };
 
 const SegmentTurns kForward(1.0f);
@@ -110,7 +113,7 @@ bool OrbitLines::Trace(PlanetHandler& body, LineRenderer& line, const Camera* ca
                                            : Quat{unit.x * turns.sine[k], unit.y * turns.sine[k],
                                                   unit.z * turns.sine[k], turns.cosine[k]};
     line.points[k] = centre + turn * offset;
-    line.alphas[k] = Fade(static_cast<float>(k) / kSegments);
+    line.alphas[k] = turns.alpha[k];
   }
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/ref.h"
@@ -44,7 +44,8 @@ class OrbitLines final : public Behaviour {
   // Whether the line was traced; false for a body too small an orbit to show.
   bool Trace(PlanetHandler& body, LineRenderer& line, const Camera* camera);
 
-  std::map<std::string, Ref<LineRenderer>> lines_;
+  // By body name; looked up for every orbit on every frame, so hashed.
+  std::unordered_map<std::string, Ref<LineRenderer>> lines_;
 };
 
 }  // namespace solar
