@@ -117,6 +117,19 @@ struct RayInParent {
   }
 };
 
+// Colliders and their objects lie all over the heap, and between frames the drawing pushes
+// them out of the caches: asking for them a few colliders ahead keeps the pass from waiting on
+// memory at every collider. A hint only: it changes no result.
+constexpr size_t kAhead = 8;
+
+template <class Collider>
+void Prefetch(const std::vector<Collider*>& colliders, size_t i) {
+  if (i + 2 * kAhead < colliders.size()) __builtin_prefetch(colliders[i + 2 * kAhead]);
+  if (i + kAhead < colliders.size()) {
+    __builtin_prefetch(&colliders[i + kAhead]->GetSceneObject().GetTransform());
+  }
+}
+
 // Keeps the nearest entry of the colliders it is shown.
 class NearestHit {
  public:
@@ -129,8 +142,10 @@ class NearestHit {
   void VisitAll(const std::vector<Collider*>& colliders) {
     const Transform* parent = nullptr;
     ParentSpace space;
-    for (const Collider* collider : colliders) {
-      const Transform& transform = collider->GetTransform();
+    for (size_t i = 0; i < colliders.size(); ++i) {
+      Prefetch(colliders, i);
+      const Collider* collider = colliders[i];
+      const Transform& transform = collider->GetSceneObject().GetTransform();
       const Transform* next = transform.Parent();
       if (next == nullptr) {
         Visit(*collider);
