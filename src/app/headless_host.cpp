@@ -33,9 +33,12 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   Screen::Set(options.width, options.height, 1.0f);
 
   std::string error;
+  // A run that writes a picture is about the picture, not the pace of its frames: it keeps its
+  // smooth edges on a software renderer too, unless --samples says otherwise.
+  const bool samplesByRenderer = !options.samplesGiven && !options.screenshot;
   auto context =
       OffscreenContext::Create(options.width, options.height, &error, options.samples,
-                               options.samplesGiven ? nullptr : &Gles3Backend::DefaultSamples);
+                               samplesByRenderer ? &Gles3Backend::DefaultSamples : nullptr);
   if (!context) {
     std::cerr << "solar: cannot render headless: " << error
               << "; install Mesa's EGL and software renderer (libegl-mesa0 libgl1-mesa-dri, "

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -71,11 +70,9 @@ std::optional<float> Enter(const Ray& ray, const BoxCollider& box) {
   return EnterBox(origin, direction, low, high);
 }
 
-// Colliders that share a parent and are added one after another (the rocks of a field) are
-// tested as a group: in the parent's space each is first measured against the ray's line with
-// a few operations, and only those the line passes close by get the full test in the world. A
-// group this small is cheaper to test one by one.
-constexpr size_t kSmallestGroup = 32;
+// Colliders under a parent (the rocks of a field, the planets round the root) are first
+// measured against the ray in the parent's space with a few operations each, in the same pass
+// that finds their parents; only those the ray passes close by get the full test in the world.
 // Rounding in the map into the parent's space, as a part of the lengths involved: far more
 // than float rounding could add up to, far less than would let many more rocks through.
 constexpr float kMappingSlack = 1e-5f;
@@ -94,7 +91,10 @@ float ReachInParent(const BoxCollider& box) {
   const Vec3 scale = t.LocalScale();
   const Vec3 a = Scale(scale, box.center - box.size * 0.5f);
   const Vec3 b = Scale(scale, box.center + box.size * 0.5f);
-  return std::max(a.Length(), b.Length());
+  // The farthest corner takes, on each axis, the farther of the two faces.
+  return Vec3(std::max(std::fabs(a.x), std::fabs(b.x)), std::max(std::fabs(a.y), std::fabs(b.y)),
+              std::max(std::fabs(a.z), std::fabs(b.z)))
+      .Length();
 }
 
 // The ray in a parent's space: t still counts world distance along it.
@@ -117,35 +117,51 @@ struct RayInParent {
   }
 };
 
+// Colliders and their objects lie all over the heap, and between frames the drawing pushes
+// them out of the caches: asking for them a few colliders ahead keeps the pass from waiting on
+// memory at every collider. A hint only: it changes no result.
+constexpr size_t kAhead = 8;
+
+template <class Collider>
+void Prefetch(const std::vector<Collider*>& colliders, size_t i) {
+  if (i + 2 * kAhead < colliders.size()) __builtin_prefetch(colliders[i + 2 * kAhead]);
+  if (i + kAhead < colliders.size()) {
+    __builtin_prefetch(&colliders[i + kAhead]->GetSceneObject().GetTransform());
+  }
+}
+
 // Keeps the nearest entry of the colliders it is shown.
 class NearestHit {
  public:
   NearestHit(const Scene& scene, const Ray& unitRay, float maxDistance)
       : scene_(&scene), ray_(unitRay), maxDistance_(maxDistance) {}
 
-  // Tests the colliders one by one, except groups under one parent, which wait for
-  // VisitGroups.
+  // One pass over the colliders of a kind, in the order the scene lists them, which keeps
+  // the colliders under one parent together (a field's rocks are added one after another).
   template <class Collider>
   void VisitAll(const std::vector<Collider*>& colliders) {
-    size_t i = 0;
-    while (i < colliders.size()) {
-      const Transform* parent = colliders[i]->GetTransform().Parent();
-      size_t end = i + 1;
-      while (end < colliders.size() && colliders[end]->GetTransform().Parent() == parent) ++end;
-      if (parent != nullptr && end - i >= kSmallestGroup) {
-        groups_.push_back(
-            [this, parent, &colliders, i, end] { VisitGroup(*parent, colliders, i, end); });
-        i = end;
+    const Transform* parent = nullptr;
+    ParentSpace space;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+      Prefetch(colliders, i);
+      const Collider* collider = colliders[i];
+      const Transform& transform = collider->GetSceneObject().GetTransform();
+      const Transform* next = transform.Parent();
+      if (next == nullptr) {
+        Visit(*collider);
         continue;
       }
-      for (; i < end; ++i) Visit(*colliders[i]);
+      if (next != parent) {
+        parent = next;
+        space = SpaceOf(*parent);
+      }
+      // Under an inactive parent nothing is active.
+      if (!space.active) continue;
+      if (!space.usable || space.ray.PassesNear(transform.LocalPosition(),
+                                                ReachInParent(*collider) * space.stretch)) {
+        Visit(*collider);
+      }
     }
-  }
-
-  // The groups last: a ray that has already hit a body nearer than a group's ring skips it.
-  void VisitGroups() {
-    for (const auto& group : groups_) group();
-    groups_.clear();
   }
 
   std::optional<RaycastHit> Take() {
@@ -154,32 +170,30 @@ class NearestHit {
   }
 
  private:
-  template <class Collider>
-  void VisitGroup(const Transform& parent, const std::vector<Collider*>& colliders, size_t begin,
-                  size_t end) {
-    if (!parent.GetSceneObject().ActiveInHierarchy()) return;
+  // What the pass needs of the parent of the colliders at hand.
+  struct ParentSpace {
+    bool active = false;
+    // False where the parent's scale leaves no space to measure in: test each in the world.
+    bool usable = false;
     // A collider stays round in the world whatever the parent's scale; in the parent's space
-    // it then reaches further along the parent's shorter axes.
+    // it then reaches further along the parent's shorter axes, by this much at most.
+    float stretch = 1.0f;
+    RayInParent ray;
+  };
+
+  ParentSpace SpaceOf(const Transform& parent) const {
+    ParentSpace space;
+    space.active = parent.GetSceneObject().ActiveInHierarchy();
+    if (!space.active) return space;
     const Vec3 scale = parent.WorldScale();
     const float shortest = std::min({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     const float longest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    if (!(shortest > 0.0f) || !std::isfinite(longest)) {
-      for (size_t i = begin; i < end; ++i) Visit(*colliders[i]);
-      return;
-    }
-    const float stretch = longest / shortest;
-    const RayInParent local = MapInto(parent, shortest);
-    if (!(local.sqrSpeed > 0.0f)) {
-      for (size_t i = begin; i < end; ++i) Visit(*colliders[i]);
-      return;
-    }
-    for (size_t i = begin; i < end; ++i) {
-      const Collider& collider = *colliders[i];
-      if (local.PassesNear(collider.GetTransform().LocalPosition(),
-                           ReachInParent(collider) * stretch)) {
-        Visit(collider);
-      }
-    }
+    if (!(shortest > 0.0f) || !std::isfinite(longest)) return space;
+    space.stretch = longest / shortest;
+    space.ray = MapInto(parent, shortest);
+    space.usable = space.ray.sqrSpeed > 0.0f && std::isfinite(space.ray.sqrSpeed) &&
+                   std::isfinite(space.ray.slack);
+    return space;
   }
 
   RayInParent MapInto(const Transform& parent, float shortestScale) const {
@@ -220,7 +234,6 @@ class NearestHit {
   Ray ray_;
   float maxDistance_;
   std::optional<RaycastHit> nearest_;
-  std::vector<std::function<void()>> groups_;
 };
 
 }  // namespace
@@ -231,7 +244,6 @@ std::optional<RaycastHit> Physics::RayCast(const Scene& scene, const Ray& ray, f
   NearestHit search(scene, unit, maxDistance);
   search.VisitAll(scene.All<SphereCollider>());
   search.VisitAll(scene.All<BoxCollider>());
-  search.VisitGroups();
   return search.Take();
 }
 

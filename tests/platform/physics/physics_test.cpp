@@ -119,6 +119,18 @@ INSTANTIATE_TEST_SUITE_P(
                   Sphere(s, "Ball", {0, 0, 0}).GetTransform().SetLocalScale({1, 4, 0.5f});
                 },
                 kAlongZ, kInfinity, "Ball", 8.0f, ""},
+        // The ray passes the box's corner farthest from the object's origin, a corner
+        // neither of its two extreme corners (low, high) reaches as far as.
+        RayCase{"OffCentreBoxUnderAParentHitAtItsFarCorner",
+                [](Scene& s) {
+                  SceneObject& parent = s.CreateObject("Parent");
+                  SceneObject& box = s.CreateObject("Box", &parent);
+                  box.GetTransform().SetLocalPosition({2.9f, -2.9f, 0});
+                  auto& collider = box.AddComponent<BoxCollider>();
+                  collider.center = {-1, 1, 0};
+                  collider.size = {4, 4, 4};
+                },
+                kAlongZ, kInfinity, "Box", 8.0f, ""},
         RayCase{"SphereScaledByItsParent",
                 [](Scene& s) {
                   SceneObject& parent = s.CreateObject("Parent");
