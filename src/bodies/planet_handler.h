@@ -112,12 +112,12 @@ class PlanetHandler : public ObjectHandler {
                        const std::string& textureName, int32_t textureRnd,
                        const std::string& normalName, int32_t normalRnd, float sizeMin,
                        float sizeMax, float angleMin, float angleMax);
-  // The asteroid the ship follows in this field; none when the body has no asteroids (the
-  // caller then uses the body itself).
   // Whether some of the field's asteroids still wait for their mesh, material and collision
   // shape: a field of more than a batch dresses them a batch a frame after it is filled or its
   // level changes.
   bool AsteroidsBeingDressed() const { return dressing.UnderWay(); }
+  // The asteroid the ship follows in this field; none when the body has no asteroids (the
+  // caller then uses the body itself).
   Ref<SceneObject> SubTarget();
   Ref<SceneObject> NextSubTarget();
 
