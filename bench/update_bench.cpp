@@ -67,6 +67,15 @@ class AsteroidStore : public ScratchStore {
   }
 };
 
+// The system's root, animating at a day a second.
+SolarSystemHandler& AddRunningRoot(Runtime& runtime) {
+  SceneObject& rootObject = runtime.GetScene().CreateObject("SolarSystem");
+  auto& root = rootObject.AddComponent<SolarSystemHandler>();
+  root.AnimationEnabled = true;
+  root.TimeCustomMultiplier = 86400.0f;
+  return root;
+}
+
 // A star, planets round it and moons round the planets, all spinning on tilted axes.
 void AddBodies(Runtime& runtime, SolarSystemHandler& root, int count = kBodies) {
   PlanetHandler* planet = nullptr;
@@ -120,10 +129,7 @@ void FrameUpdate(benchmark::State& state) {
   const AsteroidStore store;
   ResourceStore resources(store.Root());
   Runtime runtime(resources);
-  SceneObject& rootObject = runtime.GetScene().CreateObject("SolarSystem");
-  auto& root = rootObject.AddComponent<SolarSystemHandler>();
-  root.AnimationEnabled = true;
-  root.TimeCustomMultiplier = 86400.0f;
+  SolarSystemHandler& root = AddRunningRoot(runtime);
   AddBodies(runtime, root);
   root.RefreshTargetObjects();
   PlanetHandler& field = AddField(runtime, root);
@@ -169,10 +175,7 @@ void BodiesUpdate(benchmark::State& state) {
   const AsteroidStore store;
   ResourceStore resources(store.Root());
   Runtime runtime(resources);
-  SceneObject& rootObject = runtime.GetScene().CreateObject("SolarSystem");
-  auto& root = rootObject.AddComponent<SolarSystemHandler>();
-  root.AnimationEnabled = true;
-  root.TimeCustomMultiplier = 86400.0f;
+  SolarSystemHandler& root = AddRunningRoot(runtime);
   AddBodies(runtime, root, bodies);
   root.RefreshTargetObjects();
   runtime.Frame(kFrameTime);  // every behaviour starts
