@@ -12,6 +12,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles3/corner_array.h"
+#include "platform/render/gles3/float_attributes.h"
 #include "platform/render/gles3/gl.h"
 #include "platform/render/render_texture.h"
 #include "platform/resources/material.h"
@@ -98,15 +99,8 @@ bool Gles3Backend::Initialize() {
   glGenBuffers(1, &dotBuffer_);
   glBindVertexArray(dotArray_);
   glBindBuffer(GL_ARRAY_BUFFER, dotBuffer_);
-  constexpr GLsizei kDotStride = kFloatsPerDot * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kDotStride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kDotStride,
-                        reinterpret_cast<const void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kDotStride,
-                        reinterpret_cast<const void*>(6 * sizeof(float)));
+  static_assert(kFloatsPerDot == 3 + 3 + 2);
+  PointFloatAttributes({3, 3, 2});
   glBindVertexArray(0);
   ready_ = true;
   return true;

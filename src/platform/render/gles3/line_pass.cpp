@@ -1,5 +1,6 @@
 #include "platform/render/gles3/line_pass.h"
 
+#include "platform/render/gles3/float_attributes.h"
 #include "platform/render/gles3/gl.h"
 #include "platform/render/line_renderer.h"
 
@@ -17,12 +18,8 @@ bool LinePass::Initialize(std::string* error) {
   glGenBuffers(1, &buffer_);
   glBindVertexArray(array_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  constexpr GLsizei kStride = kFloatsPerVertex * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kStride,
-                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  static_assert(kFloatsPerVertex == 3 + 4);
+  PointFloatAttributes({3, 4});  // position, colour with opacity
   glBindVertexArray(0);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/gles3/float_attributes.h"
 #include "platform/render/gles3/gl.h"
 #include "platform/render/gles3/gpu_texture_cache.h"
 #include "platform/resources/material.h"
@@ -129,12 +130,8 @@ void SkyPass::MakeSphere() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                vertices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sphereIndices_);
-  constexpr GLsizei kStride = kFloatsPerVertex * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride,
-                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  static_assert(kFloatsPerVertex == 3 + 2);
+  PointFloatAttributes({3, 2});  // direction, place on the map
   glBindVertexArray(0);
 }
 
@@ -213,12 +210,7 @@ void SkyPass::SetSky(const Material* sky, std::vector<SkyStar> stars) {
   glBindBuffer(GL_ARRAY_BUFFER, starBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                GL_STATIC_DRAW);
-  constexpr GLsizei kStride = 7 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kStride,
-                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  PointFloatAttributes({3, 4});  // direction, colour and size
   glBindVertexArray(0);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/gles3/float_attributes.h"
 #include "platform/render/gles3/gl.h"
 #include "platform/render/gles3/gpu_texture_cache.h"
 #include "platform/resources/resource_store.h"
@@ -40,15 +41,8 @@ bool UiPass::Initialize(std::string* error) {
   glGenBuffers(1, &vertexBuffer_);
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  constexpr GLsizei kStride = sizeof(Vertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kStride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride,
-                        reinterpret_cast<const void*>(2 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride,
-                        reinterpret_cast<const void*>(4 * sizeof(float)));
+  static_assert(sizeof(Vertex) == 8 * sizeof(float));
+  PointFloatAttributes({2, 2, 4});  // place, picture coordinates, colour
   glBindVertexArray(0);
   return true;
 }
