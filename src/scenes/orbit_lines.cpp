@@ -173,8 +173,9 @@ bool OrbitLines::SameCircle(const Traced& last, const Traced& now, Vec3 centre, 
                             const ScreenProjector& view) {
   if (last.segments != now.segments || !(last.axis == now.axis) || last.backwards != now.backwards)
     return false;
-  // How far the body moved on the screen, at most: as if it stood at the orbit's nearest point.
-  const float nearest = (centre - view.Eye()).Length() - reach;
+  // How far the line moved on the screen, at most: every point of the circle turned along with
+  // the body moved as far as the body did, and none lies nearer the eye than this.
+  const float nearest = std::abs((centre - view.Eye()).Length() - reach);
   return nearest > 0.0f &&
          view.Pixels((now.offset - last.offset).Length(), nearest) < kRetracePixels;
 }
