@@ -38,8 +38,13 @@ bool Labelled(std::string_view category) {
 std::vector<BodyLabels::Placed> BodyLabels::Arrange(std::vector<Candidate> candidates,
                                                     float textHeight, float charWidth, Vec2 screen,
                                                     const std::vector<ScreenRect>& blocked) {
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Candidate& a, const Candidate& b) { return a.size > b.size; });
+  // Larger bodies first, ties in the order given; the candidates stay where they are (each
+  // holds its name), only their order is sorted.
+  std::vector<uint32_t> order(candidates.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&candidates](uint32_t a, uint32_t b) {
+    return candidates[a].size > candidates[b].size;
+  });
   std::vector<Placed> placed;
   // Bodies' own discs are room taken too, so that a name never covers another body.
   // A moon that the screen shows on top of its planet is part of the planet's look: it gets no
@@ -50,14 +55,16 @@ std::vector<BodyLabels::Placed> BodyLabels::Arrange(std::vector<Candidate> candi
   };
   ScreenRectGrid taken(screen, kGridCell);
   for (const ScreenRect& rect : blocked) taken.Add(rect);
-  for (const Candidate& c : candidates) {
+  for (const uint32_t index : order) {
+    const Candidate& c = candidates[index];
     if (!clearOfPlanet(c)) continue;
     const float r = std::max(c.pixelRadius, 1.0f);
     taken.Add({c.at.x - r, c.at.y - r, 2.0f * r, 2.0f * r});
   }
   ScreenRectGrid placedRoom(screen, kGridCell);
   const float gap = kGap * textHeight;
-  for (const Candidate& c : candidates) {
+  for (const uint32_t index : order) {
+    const Candidate& c = candidates[index];
     if (c.pixelRadius > kLargestLabelledRadius || !clearOfPlanet(c)) continue;
     // One character to spare, so that the text never wraps.
     const float width = charWidth * static_cast<float>(c.name.size() + 1);
@@ -133,7 +140,7 @@ std::vector<BodyLabels::Candidate> BodyLabels::Candidates(const Camera& camera) 
   candidates.reserve(std::min(chosen_.size(), lastCandidates_ + lastCandidates_ / 4 + 16));
   for (size_t k = 0; k < chosen_.size(); ++k) {
     const size_t i = chosen_[k];
-    if (k + 1 < chosen_.size()) bodies_.Prefetch(chosen_[k + 1]);
+    bodies_.Prefetch(chosen_, k);
     PlanetHandler* body = bodies_.Body(i);
     if (body == nullptr || !Labelled(body->Category)) continue;
     const SceneObject* object = &body->GetSceneObject();

@@ -108,8 +108,9 @@ void OrbitLines::LateUpdate() {
       camera != nullptr ? std::optional<ScreenProjector>(*camera) : std::nullopt;
   const ScreenProjector* projector = view ? &*view : nullptr;
   ChooseCandidates(projector);
-  for (const size_t i : candidates_) {
-    bodies_.Prefetch(i);
+  for (size_t k = 0; k < candidates_.size(); ++k) {
+    bodies_.Prefetch(candidates_, k);
+    const size_t i = candidates_[k];
     PlanetHandler* body = bodies_.Body(i);
     if (body == nullptr || !HasOrbitLine(*body) || !body->GetSceneObject().ActiveInHierarchy())
       continue;
@@ -146,13 +147,13 @@ bool OrbitLines::ShowCircle(PlanetHandler& body, size_t i, const ScreenProjector
   // only once the orbit shows.
   const float reach = (body.Direction.Normalized() * body.CurrentDistant()).Length();
   const int segments = SegmentsToShow(centre.ToFloat(), reach, view);
-  // The axis last: most orbits of a large system are too small to show.
-  if (segments == 0 || body.OrbitAxis() == Vec3::Zero()) return false;
-  entry.path.reset();
+  if (segments == 0) return false;
   Traced now;
+  now.axis = body.OrbitAxis();
+  if (now.axis == Vec3::Zero()) return false;
+  entry.path.reset();
   now.segments = segments;
   now.offset = (body.GetTransform().PrecisePosition() - centre).ToFloat();
-  now.axis = body.OrbitAxis();
   now.backwards = body.Period < 0.0f;
   // A body not placed yet waits at its parent's centre: there is no circle to draw.
   if (now.offset == Vec3::Zero()) return false;

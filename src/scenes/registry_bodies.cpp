@@ -34,22 +34,38 @@ void RegistryBodies::Prefetch(size_t i) const {
   const size_t count = bodies_.size();
   // Each entry's liveness first, then, once that has arrived, the body's fields the passes
   // read, then the body's object and its transform.
-  if (i + 3 * kAhead < count && lifelines_[i + 3 * kAhead] != nullptr)
-    __builtin_prefetch(lifelines_[i + 3 * kAhead]);
-  if (i + 2 * kAhead < count) {
-    if (const PlanetHandler* body = bodies_[i + 2 * kAhead].Get()) {
-      __builtin_prefetch(body);
-      __builtin_prefetch(&body->Category);
-      __builtin_prefetch(&body->Parent);
-      __builtin_prefetch(&body->Period);
-    }
+  if (i + 3 * kAhead < count) PrefetchLiveness(i + 3 * kAhead);
+  if (i + 2 * kAhead < count) PrefetchBody(i + 2 * kAhead);
+  if (i + kAhead < count) PrefetchObject(i + kAhead);
+}
+
+void RegistryBodies::Prefetch(const std::vector<size_t>& listed, size_t k) const {
+  const size_t count = listed.size();
+  if (k + 3 * kAhead < count) PrefetchLiveness(listed[k + 3 * kAhead]);
+  if (k + 2 * kAhead < count) PrefetchBody(listed[k + 2 * kAhead]);
+  if (k + kAhead < count) PrefetchObject(listed[k + kAhead]);
+}
+
+void RegistryBodies::PrefetchLiveness(size_t i) const {
+  if (i < lifelines_.size() && lifelines_[i] != nullptr) __builtin_prefetch(lifelines_[i]);
+}
+
+void RegistryBodies::PrefetchBody(size_t i) const {
+  if (i >= bodies_.size()) return;
+  if (const PlanetHandler* body = bodies_[i].Get()) {
+    __builtin_prefetch(body);
+    __builtin_prefetch(&body->Category);
+    __builtin_prefetch(&body->Parent);
+    __builtin_prefetch(&body->Period);
   }
-  if (i + kAhead < count) {
-    if (const PlanetHandler* body = bodies_[i + kAhead].Get()) {
-      const SceneObject& object = body->GetSceneObject();
-      __builtin_prefetch(&object);
-      __builtin_prefetch(&object.GetTransform());
-    }
+}
+
+void RegistryBodies::PrefetchObject(size_t i) const {
+  if (i >= bodies_.size()) return;
+  if (const PlanetHandler* body = bodies_[i].Get()) {
+    const SceneObject& object = body->GetSceneObject();
+    __builtin_prefetch(&object);
+    __builtin_prefetch(&object.GetTransform());
   }
 }
 

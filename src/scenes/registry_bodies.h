@@ -32,9 +32,15 @@ class RegistryBodies {
   // order reads next: bodies lie all over the heap, and between frames the drawing pushes them
   // out of the caches. A hint only: it changes no result.
   void Prefetch(size_t i) const;
+  // The same for a pass over some of the entries, in the order listed, at its k-th.
+  void Prefetch(const std::vector<size_t>& listed, size_t k) const;
 
  private:
   static constexpr size_t kAhead = 4;
+  // The three steps of a look ahead: an entry's liveness, its body's fields, its object.
+  void PrefetchLiveness(size_t i) const;
+  void PrefetchBody(size_t i) const;
+  void PrefetchObject(size_t i) const;
 
   // Held, so that the map followed cannot be let go of and a new one come at its address.
   std::shared_ptr<TargetMap> map_;
