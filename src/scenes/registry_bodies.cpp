@@ -12,22 +12,48 @@ bool RegistryBodies::Follow(const SolarSystemHandler& root,
   const std::shared_ptr<TargetMap>& targets = root.Targets;
   // A rebuild that kept the map in place still asks for a fresh reading: the objects are the
   // ones listed, but what they carry is read again, as from a new map.
-  const bool anew =
-      map_ != targets || bodies_.size() > targets->Size() || changes_ != root.TargetsChanged;
-  if (anew) {
-    if (previous != nullptr) *previous = std::move(bodies_);
-    bodies_.clear();
-    lifelines_.clear();
-    map_ = targets;
+  if (map_ == targets && bodies_.size() <= targets->Size() && changes_ != root.TargetsChanged) {
     changes_ = root.TargetsChanged;
+    // The same map, grown or not: its entries name the same objects, and what those carry is
+    // read again. Only a body that changed makes the callers match up what they keep.
+    if (!SameBodiesAsListed()) return Reread(targets, root, previous);
   }
-  for (size_t i = bodies_.size(); i < targets->Size(); ++i) {
-    SceneObject* object = targets->At(i).second.Get();
-    PlanetHandler* body = object != nullptr ? object->GetComponent<PlanetHandler>() : nullptr;
+  const bool anew = map_ != targets || bodies_.size() > targets->Size();
+  if (anew) return Reread(targets, root, previous);
+  ReadOn(*targets);
+  return false;
+}
+
+bool RegistryBodies::Reread(const std::shared_ptr<TargetMap>& targets,
+                            const SolarSystemHandler& root,
+                            std::vector<Ref<PlanetHandler>>* previous) {
+  if (previous != nullptr) *previous = std::move(bodies_);
+  bodies_.clear();
+  lifelines_.clear();
+  map_ = targets;
+  changes_ = root.TargetsChanged;
+  ReadOn(*targets);
+  return true;
+}
+
+void RegistryBodies::ReadOn(const TargetMap& targets) {
+  for (size_t i = bodies_.size(); i < targets.Size(); ++i) {
+    PlanetHandler* body = BodyOf(targets, i);
     bodies_.emplace_back(body);
     lifelines_.push_back(body != nullptr ? body->GetLifeline().get() : nullptr);
   }
-  return anew;
+}
+
+PlanetHandler* RegistryBodies::BodyOf(const TargetMap& targets, size_t i) {
+  SceneObject* object = targets.At(i).second.Get();
+  return object != nullptr ? object->GetComponent<PlanetHandler>() : nullptr;
+}
+
+bool RegistryBodies::SameBodiesAsListed() const {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    if (BodyOf(*map_, i) != bodies_[i].Get()) return false;
+  }
+  return true;
 }
 
 void RegistryBodies::Prefetch(size_t i) const {
