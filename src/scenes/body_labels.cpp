@@ -196,7 +196,8 @@ void BodyLabels::ReadEntries() {
   entries_.resize(bodies_.Size());
   for (size_t i = known; i < entries_.size(); ++i) ReadEntry(i);
   // The rest a share a frame, round the registry: what a reset or an edit changes in a body
-  // counts within kFramesPerReading frames, and at once in a system of a few hundred bodies.
+  // counts within kFramesPerReading frames, and at once in a system of up to kLeastReadPerFrame
+  // bodies.
   const size_t count = entries_.size();
   const size_t share =
       count == 0 ? 0 : std::min(count, std::max(kLeastReadPerFrame, count / kFramesPerReading));

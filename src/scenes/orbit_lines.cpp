@@ -216,7 +216,8 @@ void OrbitLines::ReadEntries(const SolarSystemHandler& root) {
     return;
   }
   // The rest a share a frame, round the registry: what a reset or an edit changes in a body
-  // shows within kFramesPerReading frames, and at once in a system of a few hundred bodies.
+  // shows within kFramesPerReading frames, and at once in a system of up to kLeastReadPerFrame
+  // bodies.
   const size_t share = std::min(count, std::max(kLeastReadPerFrame, count / kFramesPerReading));
   for (size_t k = 0; k < share; ++k) {
     if (nextRead_ >= count) nextRead_ = 0;
