@@ -161,6 +161,39 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
   }
   if (TiltChanged()) UpdateSpinAxis();
 
+  const bool isField = IsAsteroidField();
+  SceneObject* parent = Parent.Get();
+  // Taken now, with the scale mode and multipliers of this step, whenever the place is read.
+  stepDistance = isField ? 0.0f : GetCurrentDistant(root.SystemMode, DistantMultiplier(root));
+  // A slow clock stops the orbital progress, but the body stays where its orbit has brought it
+  // rather than jumping back to its start direction.
+  if (!isField && Period != 0.0f && parent != nullptr && timeMultiplier >= 1.0f)
+    yROUND = WrapTurns(yROUND + motion.OrbitStep(frameTime, Period, timeMultiplier));
+
+  // Through the scene object, whose transform getter is inline.
+  Transform& transform = GetSceneObject().GetTransform();
+  if (MovesBySky()) {
+    transform.PlaceOnRead(nullptr);
+    placesOnRead = false;
+    Place(root, transform);
+    return;
+  }
+  if (!placesOnRead) {
+    transform.PlaceOnRead(this);
+    placesOnRead = true;
+  }
+  transform.PlacementDue();
+  // The body's origin stays within its distance of its parent's centre: what the view and the
+  // ray test before they ask for the place. Rounding of the float offset is allowed for.
+  Transform& centre = (parent != nullptr ? parent : &root.GetSceneObject())->GetTransform();
+  transform.SetBound(&centre, stepDistance * (1.0f + 1e-5f));
+}
+
+void PlanetHandler::PlaceNow(Transform& transform) {
+  if (SolarSystemHandler* root = GetSolarSystemHandler()) Place(*root, transform);
+}
+
+void PlanetHandler::Place(SolarSystemHandler& root, Transform& transform) {
   const Vec3 spin = motion.Spin(RotationAxial) * xROUND;
   currentRotation = spin == Vec3::Zero() ? Quat::Identity() : SpinTurn(spin);
 
@@ -170,19 +203,12 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
   // The offset from the parent is small beside a far parent's place: it is worked out in
   // float, and only added to the parent's place in double.
   Vec3 offset = Vec3::Zero();
-  if (!isField) {
-    offset =
-        motion.Direction(Direction) * GetCurrentDistant(root.SystemMode, DistantMultiplier(root));
-  }
+  if (!isField) offset = motion.Direction(Direction) * stepDistance;
   Quat orientation = Orientation();
 
   if (!isField && Period != 0.0f && parent != nullptr) {
-    // A slow clock stops the orbital progress, but the body stays where its orbit has brought
-    // it rather than jumping back to its start direction.
-    if (timeMultiplier >= 1.0f)
-      yROUND = WrapTurns(yROUND + motion.OrbitStep(frameTime, Period, timeMultiplier));
     // The orbit carries the body and turns it about the parent's centre, as a rotation about
-    // that point would; composed here, the transform is written once a frame.
+    // that point would; composed here, the transform is written once.
     const Vec3 axis = motion.Orbit(Direction, PeriodDirection, [this] { return OrbitalAxis(); });
     if (motion.OrbitTurns()) {
       const Quat turn = Quat::AngleUnitAxis(yROUND, axis);
@@ -191,10 +217,15 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
     }
   }
   Vec3d place = centre + Vec3d(offset);
-  if (!SkyOrbit.empty() || !SkySpin.empty()) ApplySky(root, place, orientation);
+  if (MovesBySky()) ApplySky(root, place, orientation);
   if (trueSphere) UpdateTrueSphere(root, place, centre);
-  // Through the scene object, whose transform getter is inline.
-  GetSceneObject().GetTransform().SetPrecisePositionAndRotation(place, orientation);
+  transform.SetPrecisePositionAndRotation(place, orientation);
+}
+
+void PlanetHandler::OnDestroy() {
+  // The transform outlives this behaviour when only the behaviour goes.
+  if (placesOnRead) GetSceneObject().GetTransform().PlaceOnRead(nullptr);
+  placesOnRead = false;
 }
 
 void PlanetHandler::UpdateTrueSphere(SolarSystemHandler& root, Vec3d place, Vec3d centre) {

@@ -79,19 +79,56 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   }
 }
 
+void Transform::PlaceOnRead(TransformPlacer* placer) {
+  if (placer != nullptr) {
+    Settle();
+  } else {
+    placementDue_ = false;
+  }
+  placer_ = placer;
+}
+
+void Transform::PlacementDue() {
+  if (placer_ == nullptr) return;
+  placementDue_ = true;
+  ChildPlacementChanged();
+  MarkWorldDirty();
+}
+
+void Transform::SettleNow() const {
+  // Cleared first: the placer sets the place through the setters, which settle too.
+  placementDue_ = false;
+  // Reached through the readers, which are const; the transform itself is not.
+  if (placer_ != nullptr) placer_->PlaceNow(const_cast<Transform&>(*this));
+}
+
+void Transform::SetBound(Transform* anchor, float reach) {
+  bound_.reach = reach;
+  // Set every frame by what moves; the reference is taken anew only when it changes.
+  if (bound_.anchor.Get() != anchor) bound_.anchor = anchor;
+}
+
+Vec3 Transform::WorldScaleUnplaced() const {
+  if (!placementDue_) return WorldScale();
+  return parent_ != nullptr ? Scale(parent_->WorldScale(), localScale_) : localScale_;
+}
+
 void Transform::SetPreciseLocalPosition(Vec3d position) {
+  Settle();
   localPosition_ = position;
   ChildPlacementChanged();
   MarkWorldDirty();
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
+  Settle();
   localRotation_ = rotation;
   if (turning_) RestartTurn();
   MarkWorldDirty();
 }
 
 void Transform::TurnSteadily(Vec3 unitAxis, float degreesPerSecond, double since) {
+  Settle();
   if (turning_) FollowTurn();
   if (parent_ != nullptr) ++parent_->childTurns_;
   if (degreesPerSecond == 0.0f || unitAxis == Vec3::Zero()) {
@@ -123,6 +160,7 @@ void Transform::RestartTurn() {
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
+  Settle();
   localScale_ = scale;
   ChildPlacementChanged();
   MarkWorldDirty();

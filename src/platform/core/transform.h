@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/core/steady_turn.h"
+#include "platform/core/transform_placer.h"
 #include "platform/math/quat.h"
 #include "platform/math/vec3.h"
 #include "platform/math/vec3d.h"
@@ -34,9 +36,13 @@ class Transform final : public Component {
   // Moves the object to the end of its siblings (drawn last, so on top, in a user interface).
   void SetAsLastSibling();
 
-  Vec3 LocalPosition() const { return localPosition_.ToFloat(); }
-  Vec3d PreciseLocalPosition() const { return localPosition_; }
+  Vec3 LocalPosition() const { return PreciseLocalPosition().ToFloat(); }
+  Vec3d PreciseLocalPosition() const {
+    Settle();
+    return localPosition_;
+  }
   Quat LocalRotation() const {
+    Settle();
     if (turning_) FollowTurn();
     return localRotation_;
   }
@@ -52,6 +58,31 @@ class Transform final : public Component {
   // rotation set while it turns is where it turns on from; a speed of 0 stops it. What hangs
   // under a turning object follows the turn once the object itself has been read.
   void TurnSteadily(Vec3 unitAxis, float degreesPerSecond, double since);
+  // From now on the placer works out the local place and turn whenever they are read after
+  // PlacementDue(); null places nothing (what is due then stays as it stands).
+  void PlaceOnRead(TransformPlacer* placer);
+  // The place and turn have moved on: the placer works them out at their next read, once,
+  // and what hangs below follows. Every setter first settles what is due, so that a place set
+  // after this call stands as it would after a placement made at once.
+  void PlacementDue();
+  bool IsPlacementDue() const { return placementDue_; }
+  // Has the placer work out a due place and turn now.
+  void Settle() const {
+    if (placementDue_) SettleNow();
+  }
+
+  // Where the object's origin can be, given without working out a due place: within reach
+  // (world units) of the anchor's place. What culls by place (a view, a ray) tests this first
+  // and leaves the object unplaced when it fails. None once the anchor is destroyed.
+  struct Bound {
+    Ref<Transform> anchor;
+    float reach = 0.0f;
+  };
+  void SetBound(Transform* anchor, float reach);
+  const Bound& GetBound() const { return bound_; }
+  // The world scale without working out a due place: placing never changes a scale.
+  Vec3 WorldScaleUnplaced() const;
+
   // The steady turn, or null.
   const SteadyTurn* Turning() const { return turning_ ? &turning_->turn : nullptr; }
   // Changes whenever a child starts or stops turning steadily or a turning child's rotation is
@@ -124,9 +155,11 @@ class Transform final : public Component {
            s.z == 1.0f;
   }
   void UpdateWorld() const {
+    Settle();
     if (turning_) FollowTurn();
     if (worldDirty_) RecomputeWorld();
   }
+  void SettleNow() const;
   // Brings the local rotation to the steady turn's at the frame clock's time.
   void FollowTurn() const;
   // The rotation just set is where the steady turn goes on from.
@@ -152,6 +185,9 @@ class Transform final : public Component {
   uint64_t childPlacement_ = 0;
   uint64_t childTurns_ = 0;
   std::unique_ptr<TurnState> turning_;
+  TransformPlacer* placer_ = nullptr;
+  Bound bound_;
+  mutable bool placementDue_ = false;
 
   mutable bool worldDirty_ = true;
   // Whether a child may have clean world values: false once all of them are known dirty, so
@@ -165,6 +201,7 @@ class Transform final : public Component {
 // Inline: every body writes its transform once a frame, and passed to a call, a vector and a
 // quaternion go through memory in pieces that are slow to read back whole.
 inline void Transform::SetPrecisePositionAndRotation(Vec3d position, Quat rotation) {
+  Settle();
   if (parent_ == nullptr || !parent_->IsUnturnedAndUnscaled()) {
     SetPositionThenRotation(position, rotation);
     return;

@@ -31,13 +31,16 @@ void TrueScaleShadows::Gather(const Scene& scene) {
   bodies_.clear();
   star_ = -1;
   for (const TrueSphere* sphere : scene.All<TrueSphere>()) {
-    if (!sphere->known || !(sphere->radius > 0.0)) continue;
     const SceneObject& object = sphere->GetSceneObject();
     if (!object.ActiveInHierarchy()) continue;
     const auto* renderer = object.GetComponent<MeshRenderer>();
     const Material* material = renderer != nullptr ? renderer->GetMaterial() : nullptr;
     if (material == nullptr || !renderer->enabled) continue;
+    // Placed before the sphere is read: a body placed when its transform is read sets its
+    // true sphere as it is placed.
     const Transform& transform = object.GetTransform();
+    transform.Settle();
+    if (!sphere->known || !(sphere->radius > 0.0)) continue;
     Body body;
     body.drawnPlace = transform.PrecisePosition();
     body.drawnRadius = 0.5f * transform.Size();
