@@ -217,15 +217,35 @@ void PlanetHandler::Place(SolarSystemHandler& root, Transform& transform) {
     }
   }
   Vec3d place = centre + Vec3d(offset);
-  if (MovesBySky()) ApplySky(root, place, orientation);
-  if (trueSphere) UpdateTrueSphere(root, place, centre);
+  if (MovesBySky()) {
+    ApplySky(root, place, orientation);
+    if (trueSphere) UpdateTrueSphere(root, place, centre);
+  } else {
+    trueSphereDue = true;
+  }
   transform.SetPrecisePositionAndRotation(place, orientation);
 }
 
 void PlanetHandler::OnDestroy() {
-  // The transform outlives this behaviour when only the behaviour goes.
+  // The transform and the sphere outlive this behaviour when only the behaviour goes.
   if (placesOnRead) GetSceneObject().GetTransform().PlaceOnRead(nullptr);
   placesOnRead = false;
+  if (TrueSphere* sphere = trueSphere.Get()) sphere->source = nullptr;
+}
+
+void PlanetHandler::RefreshTrueSphere() {
+  const Transform& transform = GetSceneObject().GetTransform();
+  transform.Settle();
+  if (!trueSphereDue) return;
+  trueSphereDue = false;
+  SolarSystemHandler* root = GetSolarSystemHandler();
+  if (root == nullptr) return;
+  // Measured from the parent's sphere, which must be up to date first.
+  PlanetHandler* parent = roundAbout();
+  if (parent != nullptr && parent != this) {
+    if (const TrueSphere* around = parent->trueSphere.Get()) around->Refresh();
+  }
+  UpdateTrueSphere(*root, transform.PrecisePosition(), OrbitCentre(Parent.Get(), *root));
 }
 
 void PlanetHandler::UpdateTrueSphere(SolarSystemHandler& root, Vec3d place, Vec3d centre) {
@@ -524,6 +544,7 @@ void PlanetHandler::ResetPlanet() {
   if (!trueSphere && Category != "Ring") {
     TrueSphere* own = self.GetComponent<TrueSphere>();
     trueSphere = own != nullptr ? own : &self.AddComponent<TrueSphere>();
+    trueSphere->source = this;
   }
   ChangeResolution();
 }

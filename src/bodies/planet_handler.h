@@ -31,7 +31,9 @@ class RockLooks;
 // from a record of key=value lines, can write itself back as such a record, and hangs directly
 // under the system root whatever body it orbits. Lengths are in the system's length unit,
 // periods in days, angles in degrees.
-class PlanetHandler final : public ObjectHandler, private TransformPlacer {
+class PlanetHandler final : public ObjectHandler,
+                            private TransformPlacer,
+                            private TrueSphere::Source {
  public:
   enum class GlobeCategories : int32_t {
     Star = 0,
@@ -263,6 +265,9 @@ class PlanetHandler final : public ObjectHandler, private TransformPlacer {
   // bodies): its parent's real centre plus the real offset from it, which is the sky model's
   // when it placed the body, otherwise the drawn offset's direction at the Realistic distance.
   void UpdateTrueSphere(SolarSystemHandler& root, Vec3d place, Vec3d centre);
+  // The true sphere of a body placed when read is worked out when the sphere is read, from the
+  // place and its parent's sphere, once after each placement.
+  void RefreshTrueSphere() override;
   // The equator's radius at the Realistic scale, length units.
   double TrueRadius(SolarSystemHandler& root);
   Vec3 OrbitalAxis() const;
@@ -290,6 +295,8 @@ class PlanetHandler final : public ObjectHandler, private TransformPlacer {
   // follows; and whether the body's transform asks this body for its place.
   float stepDistance = 0.0f;
   bool placesOnRead = false;
+  // Placed by its motion since its true sphere was last worked out.
+  bool trueSphereDue = false;
   MotionCache motion;
   AsteroidDressing dressing;
   Ref<PlanetHandler> _roundAbout;

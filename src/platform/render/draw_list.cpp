@@ -169,7 +169,12 @@ bool DrawList::MayShow(const Transform& transform, const Mesh& mesh) {
 }
 
 float DrawList::MeshRadius(const Mesh& mesh) {
-  KnownRadius& known = meshRadii_[&mesh];
+  // Bodies mostly share a handful of meshes: the one asked last is likely asked next.
+  if (lastRadius_ == nullptr || lastMesh_ != &mesh) {
+    lastMesh_ = &mesh;
+    lastRadius_ = &meshRadii_[&mesh];
+  }
+  KnownRadius& known = *lastRadius_;
   if (known.vertices != mesh.positions.data() || known.count != mesh.positions.size()) {
     known.vertices = mesh.positions.data();
     known.count = mesh.positions.size();

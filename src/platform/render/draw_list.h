@@ -127,6 +127,8 @@ class DrawList {
     float radius = 0.0f;
   };
   std::unordered_map<const Mesh*, KnownRadius> meshRadii_;
+  const Mesh* lastMesh_ = nullptr;
+  KnownRadius* lastRadius_ = nullptr;
 };
 
 }  // namespace solar

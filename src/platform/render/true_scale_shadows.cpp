@@ -36,11 +36,9 @@ void TrueScaleShadows::Gather(const Scene& scene) {
     const auto* renderer = object.GetComponent<MeshRenderer>();
     const Material* material = renderer != nullptr ? renderer->GetMaterial() : nullptr;
     if (material == nullptr || !renderer->enabled) continue;
-    // Placed before the sphere is read: a body placed when its transform is read sets its
-    // true sphere as it is placed.
-    const Transform& transform = object.GetTransform();
-    transform.Settle();
+    sphere->Refresh();
     if (!sphere->known || !(sphere->radius > 0.0)) continue;
+    const Transform& transform = object.GetTransform();
     Body body;
     body.drawnPlace = transform.PrecisePosition();
     body.drawnRadius = 0.5f * transform.Size();
