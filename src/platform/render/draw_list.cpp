@@ -161,9 +161,9 @@ bool DrawList::MayShow(const Transform& transform, const Mesh& mesh) {
       MeshRadius(mesh) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   if (transform.IsPlacementDue()) {
     const Transform::Bound& bound = transform.GetBound();
-    if (const Transform* anchor = bound.anchor.Get()) {
-      return views_.MayShow(anchor->PrecisePosition(), bound.reach, radius);
-    }
+    const Transform* anchor = bound.anchor.Get();
+    if (anchor != nullptr && !views_.MayShow(anchor->PrecisePosition(), bound.reach, radius))
+      return false;
   }
   return views_.MayShow(transform.PrecisePosition(), 0.0f, radius);
 }
