@@ -1,6 +1,8 @@
 #include "bodies/planet_handler.h"
 
+#include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh_holder.h"
 
 #include <algorithm>
 #include <array>
@@ -183,10 +185,36 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
     placesOnRead = true;
   }
   transform.PlacementDue();
-  // The body's origin stays within its distance of its parent's centre: what the view and the
-  // ray test before they ask for the place. Rounding of the float offset is allowed for.
+  // The body stays within its distance of its parent's centre and its own reach beyond: what
+  // the view and the ray test before they ask for the place. Rounding of the float offset is
+  // allowed for.
+  if (!(transform.LocalScale() == extentScale)) MeasureBoundExtent();
   Transform& centre = (parent != nullptr ? parent : &root.GetSceneObject())->GetTransform();
-  transform.SetBound(&centre, stepDistance * (1.0f + 1e-5f));
+  transform.SetBound(&centre, stepDistance * (1.0f + 1e-5f) + boundExtent);
+}
+
+void PlanetHandler::MeasureBoundExtent() {
+  const SceneObject& self = GetSceneObject();
+  const Transform& transform = self.GetTransform();
+  const Vec3 scale = transform.WorldScaleUnplaced();
+  const float size = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  float reach = 0.0f;
+  if (const auto* holder = self.GetComponent<MeshHolder>(); holder != nullptr && holder->mesh) {
+    if (holder->mesh.get() != extentMesh) {
+      extentMesh = holder->mesh.get();
+      extentMeshRadius = 0.0f;
+      for (const Vec3& p : extentMesh->positions)
+        extentMeshRadius = std::max(extentMeshRadius, p.Length());
+    }
+    reach = extentMeshRadius;
+  }
+  if (const auto* sphere = self.GetComponent<SphereCollider>())
+    reach = std::max(reach, sphere->center.Length() + sphere->radius);
+  if (const auto* box = self.GetComponent<BoxCollider>())
+    reach = std::max(reach, box->center.Length() + 0.5f * box->size.Length());
+  // A little over, for the rounding of the products the users of the bound work out.
+  boundExtent = reach * size * (1.0f + 1e-5f);
+  extentScale = transform.LocalScale();
 }
 
 void PlanetHandler::PlaceNow(Transform& transform) {
@@ -609,6 +637,7 @@ void PlanetHandler::ChangeResolution() {
   }
   const Material* material = GetMaterialByName(MaterialName, CurrentResulutionType());
   ChangeMaterial(TextureName.empty() ? Name : TextureName, self, material);
+  MeasureBoundExtent();
 }
 
 void PlanetHandler::CreateAsteroids(int32_t count, const std::string& meshName, int32_t meshRnd,

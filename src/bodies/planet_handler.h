@@ -268,6 +268,7 @@ class PlanetHandler final : public ObjectHandler,
   // The true sphere of a body placed when read is worked out when the sphere is read, from the
   // place and its parent's sphere, once after each placement.
   void RefreshTrueSphere() override;
+  void MeasureBoundExtent();
   // The equator's radius at the Realistic scale, length units.
   double TrueRadius(SolarSystemHandler& root);
   Vec3 OrbitalAxis() const;
@@ -297,6 +298,12 @@ class PlanetHandler final : public ObjectHandler,
   bool placesOnRead = false;
   // Placed by its motion since its true sphere was last worked out.
   bool trueSphereDue = false;
+  // How far what the body draws and collides with reaches from its centre, world units, for
+  // the local scale it was measured at; and the mesh whose radius it took, with that radius.
+  float boundExtent = 0.0f;
+  Vec3 extentScale;
+  const Mesh* extentMesh = nullptr;
+  float extentMeshRadius = 0.0f;
   MotionCache motion;
   AsteroidDressing dressing;
   Ref<PlanetHandler> _roundAbout;

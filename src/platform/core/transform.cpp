@@ -98,23 +98,31 @@ void Transform::PlacementDue() {
 void Transform::SettleNow() const {
   // Cleared first: the placer sets the place through the setters, which settle too.
   placementDue_ = false;
+  if (placer_ == nullptr) return;
+  placing_ = true;
   // Reached through the readers, which are const; the transform itself is not.
-  if (placer_ != nullptr) placer_->PlaceNow(const_cast<Transform&>(*this));
+  placer_->PlaceNow(const_cast<Transform&>(*this));
+  placing_ = false;
 }
 
 void Transform::SetBound(Transform* anchor, float reach) {
   bound_.reach = reach;
   // Set every frame by what moves; the reference is taken anew only when it changes.
-  if (bound_.anchor.Get() != anchor) bound_.anchor = anchor;
+  if (bound_.anchor.Get() != anchor) {
+    bound_.anchor = anchor;
+    ++boundAnchors_;
+  }
+  if (anchor != nullptr && !(reach <= anchor->dependentReach_)) anchor->dependentReach_ = reach;
 }
 
-Vec3 Transform::WorldScaleUnplaced() const {
-  if (!placementDue_) return WorldScale();
-  return parent_ != nullptr ? Scale(parent_->WorldScale(), localScale_) : localScale_;
+void Transform::DropBound() {
+  bound_ = {};
+  ++boundAnchors_;
 }
 
 void Transform::SetPreciseLocalPosition(Vec3d position) {
   Settle();
+  MovedOutsideBound();
   localPosition_ = position;
   ChildPlacementChanged();
   MarkWorldDirty();
@@ -161,6 +169,7 @@ void Transform::RestartTurn() {
 
 void Transform::SetLocalScale(Vec3 scale) {
   Settle();
+  MovedOutsideBound();
   localScale_ = scale;
   ChildPlacementChanged();
   MarkWorldDirty();

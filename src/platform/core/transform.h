@@ -71,17 +71,28 @@ class Transform final : public Component {
     if (placementDue_) SettleNow();
   }
 
-  // Where the object's origin can be, given without working out a due place: within reach
-  // (world units) of the anchor's place. What culls by place (a view, a ray) tests this first
-  // and leaves the object unplaced when it fails. None once the anchor is destroyed.
+  // Where the object can be, given without working out a due place: all of it, what it draws
+  // and what it collides with, within reach (world units) of the anchor's place. What culls by
+  // place (a view, a ray) tests this first and leaves the object unplaced when it fails. It
+  // holds while the placer alone moves the object: a place or scale set otherwise drops it.
+  // None once the anchor is destroyed.
   struct Bound {
     Ref<Transform> anchor;
     float reach = 0.0f;
   };
   void SetBound(Transform* anchor, float reach);
   const Bound& GetBound() const { return bound_; }
+  // The largest reach a transform bound about this one has asked for: all of them lie within
+  // it of this one's place. It only grows.
+  float DependentReach() const { return dependentReach_; }
+  // Changes whenever a transform is bound about another anchor, or its bound is dropped: what
+  // a grouping of objects by their anchors must be made again after.
+  static uint64_t BoundAnchors() { return boundAnchors_; }
   // The world scale without working out a due place: placing never changes a scale.
-  Vec3 WorldScaleUnplaced() const;
+  Vec3 WorldScaleUnplaced() const {
+    if (!placementDue_) return WorldScale();
+    return parent_ != nullptr ? Scale(parent_->WorldScale(), localScale_) : localScale_;
+  }
 
   // The steady turn, or null.
   const SteadyTurn* Turning() const { return turning_ ? &turning_->turn : nullptr; }
@@ -160,6 +171,11 @@ class Transform final : public Component {
     if (worldDirty_) RecomputeWorld();
   }
   void SettleNow() const;
+  // A place or scale set by anything but the placer.
+  void MovedOutsideBound() {
+    if (!placing_ && bound_.anchor.Get() != nullptr) DropBound();
+  }
+  void DropBound();
   // Brings the local rotation to the steady turn's at the frame clock's time.
   void FollowTurn() const;
   // The rotation just set is where the steady turn goes on from.
@@ -187,7 +203,11 @@ class Transform final : public Component {
   std::unique_ptr<TurnState> turning_;
   TransformPlacer* placer_ = nullptr;
   Bound bound_;
+  float dependentReach_ = 0.0f;
+  inline static uint64_t boundAnchors_ = 0;
   mutable bool placementDue_ = false;
+  // The placer is at work: what it sets keeps the bound.
+  mutable bool placing_ = false;
 
   mutable bool worldDirty_ = true;
   // Whether a child may have clean world values: false once all of them are known dirty, so
@@ -202,6 +222,7 @@ class Transform final : public Component {
 // quaternion go through memory in pieces that are slow to read back whole.
 inline void Transform::SetPrecisePositionAndRotation(Vec3d position, Quat rotation) {
   Settle();
+  MovedOutsideBound();
   if (parent_ == nullptr || !parent_->IsUnturnedAndUnscaled()) {
     SetPositionThenRotation(position, rotation);
     return;

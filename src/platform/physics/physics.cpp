@@ -130,23 +130,6 @@ float ReachInParent(const BoxCollider& box) {
       .Length();
 }
 
-// Reach of a collider from its object's origin, in world units, read without working out a
-// due place.
-float WorldReach(const SphereCollider& sphere) {
-  const Vec3 scale = sphere.GetTransform().WorldScaleUnplaced();
-  const float size = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-  const float offset = sphere.center == Vec3::Zero() ? 0.0f : Scale(scale, sphere.center).Length();
-  return offset + sphere.radius * size;
-}
-float WorldReach(const BoxCollider& box) {
-  const Vec3 scale = box.GetTransform().WorldScaleUnplaced();
-  const Vec3 a = Scale(scale, box.center - box.size * 0.5f);
-  const Vec3 b = Scale(scale, box.center + box.size * 0.5f);
-  return Vec3(std::max(std::fabs(a.x), std::fabs(b.x)), std::max(std::fabs(a.y), std::fabs(b.y)),
-              std::max(std::fabs(a.z), std::fabs(b.z)))
-      .Length();
-}
-
 // Rounding of the tests in the world's float, as a part of the lengths involved: a collider
 // whose bound the ray misses by less is measured after all.
 constexpr double kBoundSlack = 1e-4;
@@ -164,7 +147,8 @@ bool BoundMisses(const Ray& unitRay, const Collider& collider) {
   const Vec3d direction(unitRay.direction);
   const double along = std::max(to.Dot(direction), 0.0);
   const double miss = (to - direction * along).Length();
-  const double reach = static_cast<double>(bound.reach) + WorldReach(collider);
+  // The bound's reach holds the collider.
+  const double reach = bound.reach;
   return miss > reach + kBoundSlack * (to.Length() + reach);
 }
 

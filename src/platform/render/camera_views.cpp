@@ -60,8 +60,10 @@ bool CameraViews::Culls(const View& view, Vec3d place, float reach, float radius
   // sqrt(1 + tan^2) for each unit the centre moves.
   auto offSide = [&](Vec3 axis, double tanHalf) {
     const double margin = std::abs(along(axis)) - tanHalf * depth;
+    // The back end's slack is taken on the whole reach: a bound's reach holds the sphere's
+    // radius as well as its centre's play.
     return margin - within * std::sqrt(1.0 + tanHalf * tanHalf) >
-           kSideSlackRadii * r + spare * (1.0 + tanHalf);
+           kSideSlackRadii * (r + within) + spare * (1.0 + tanHalf);
   };
   return offSide(view.right, view.tanHalfWidth) || offSide(view.up, view.tanHalfHeight);
 }

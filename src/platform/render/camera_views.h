@@ -17,7 +17,8 @@ class CameraViews {
  public:
   void Take(const std::vector<Camera*>& cameras);
   // Whether some view may show a sphere of this radius whose centre lies within reach of
-  // place. With no views, everything may show.
+  // place, or, with a radius of 0, any sphere that lies wholly within reach of place. With no
+  // views, everything may show.
   bool MayShow(Vec3d place, float reach, float radius) const;
 
  private:

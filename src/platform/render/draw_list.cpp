@@ -156,15 +156,16 @@ void DrawList::Add(const MeshRenderer& renderer) {
 }
 
 bool DrawList::MayShow(const Transform& transform, const Mesh& mesh) {
-  const Vec3 scale = transform.WorldScaleUnplaced();
-  const float radius =
-      MeshRadius(mesh) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   if (transform.IsPlacementDue()) {
     const Transform::Bound& bound = transform.GetBound();
     const Transform* anchor = bound.anchor.Get();
-    if (anchor != nullptr && !views_.MayShow(anchor->PrecisePosition(), bound.reach, radius))
+    // The bound's reach holds what the object draws.
+    if (anchor != nullptr && !views_.MayShow(anchor->PrecisePosition(), bound.reach, 0.0f))
       return false;
   }
+  const Vec3 scale = transform.WorldScale();
+  const float radius =
+      MeshRadius(mesh) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   return views_.MayShow(transform.PrecisePosition(), 0.0f, radius);
 }
 

@@ -439,7 +439,7 @@ class MoonPlacer : public TransformPlacer {
 
 class RayCastUnplacedTest : public ::testing::TestWithParam<int> {};
 
-// Planets with moons whose places are due, each bound within its distance of its planet: a
+// Planets with moons whose places are due, each bound within its reach of its planet: a
 // cast passes over the moons whose bounds the ray misses, and must find what it finds once
 // every moon is placed. Under one parent in both sizes: tested one by one, and as a group.
 TEST_P(RayCastUnplacedTest, FindsWhatItFindsWithEveryMoonPlaced) {
@@ -461,12 +461,14 @@ TEST_P(RayCastUnplacedTest, FindsWhatItFindsWithEveryMoonPlaced) {
       const float distance = uniform(2, 6);
       const Vec3 offset =
           Vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)).Normalized() * distance;
-      SceneObject& moon = Sphere(scene, "Moon" + std::to_string(i) + "_" + std::to_string(m), {},
-                                 uniform(0.2f, 0.8f), &system);
+      const float radius = uniform(0.2f, 0.8f);
+      SceneObject& moon =
+          Sphere(scene, "Moon" + std::to_string(i) + "_" + std::to_string(m), {}, radius, &system);
       Transform& transform = moon.GetTransform();
       placers.push_back(std::make_unique<MoonPlacer>(planet.GetTransform(), offset));
       transform.PlaceOnRead(placers.back().get());
-      transform.SetBound(&planet.GetTransform(), distance);
+      // The reach holds the whole collider.
+      transform.SetBound(&planet.GetTransform(), distance + radius);
       moons.push_back(&transform);
     }
   }
