@@ -15,6 +15,8 @@
 #include "platform/render/gles3/corner_array.h"
 #include "platform/render/gles3/float_attributes.h"
 #include "platform/render/gles3/gl.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_texture.h"
 #include "platform/resources/material.h"
 #include "platform/resources/mesh.h"
@@ -1023,6 +1025,20 @@ void Gles3Backend::FindCasters(const Pass& pass) {
       casterUmbra_.push_back(kUmbraCopper * umbraLight);
       casterShine_.push_back(shine);
     }
+  }
+  // Out of every view, but their shadows and the light they throw back may fall on what is in one.
+  for (const MeshRenderer* renderer : drawList_.LeftOut()) {
+    const Material* material = renderer->GetMaterial();
+    if (material == nullptr) material = &Material::Plain();
+    const Mesh& mesh = *renderer->Holder()->mesh;
+    if (!IsSphere(mesh) || !IsLit(*material)) continue;
+    const Transform& transform = renderer->GetTransform();
+    const Vec3 scale = transform.WorldScale();
+    const float size = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    const Vec3 centre = (transform.PrecisePosition() - pass.eyePlace).ToFloat();
+    casters_.push_back({centre, meshes_.Get(mesh).radius * size});
+    casterUmbra_.push_back(kUmbraCopper * material->GetFloat("_UmbraLight", 0.0f));
+    casterShine_.push_back(material->GetFloat("_Earthshine", 0.0f));
   }
 }
 
