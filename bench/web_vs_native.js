@@ -3,7 +3,8 @@
 // SwiftShader) beside the native headless build, on the same scene, frames, frame time, seed
 // and picture size; and the page's first download and time to its first drawn frame.
 //   node bench/web_vs_native.js [FRAMES] [--runs N] [--cores LIST] [--count-gl]
-//     (after scripts/build and scripts/build --web)
+//     (after scripts/build and scripts/build --web; SOLAR_NATIVE names another native program,
+//     SOLAR_PAGE_DIR another built page, to measure two builds)
 // Compared: the "update" (input, behaviours, tasks: our code alone) and the "render submit"
 // (the draw list and the GL calls, in which the two GL implementations differ: Mesa's llvmpipe
 // does part of its drawing in those calls, Chromium only queues them for its GPU process), each
@@ -73,8 +74,11 @@ function assignCores(list) {
   };
 }
 
+// The page otherwise starts at the wall clock's date (a headless run at the epoch) and with its
+// sound on (a headless run without): both sides are given the same.
 function commonArguments(frames) {
-  return ['--frames', String(frames), '--dt', '0.0166667', '--seed', '1', '--stats'];
+  return ['--frames', String(frames), '--dt', '0.0166667', '--seed', '1', '--date',
+          '2027-01-01T00:00Z', '--mute', '--stats'];
 }
 
 function figure(statsLine, name) {
@@ -84,7 +88,7 @@ function figure(statsLine, name) {
 }
 
 function runNative(frames, cores) {
-  const program = path.resolve(__dirname, '../build/solar');
+  const program = process.env.SOLAR_NATIVE || path.resolve(__dirname, '../build/solar');
   const child = spawn('taskset', ['-c', cores, program, '--headless', '--scene', scene,
                                   '--size', '1280x720', ...commonArguments(frames)]);
   let output = '';
