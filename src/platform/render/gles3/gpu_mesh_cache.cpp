@@ -46,6 +46,9 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
                     {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, t[0], t[1], t[2], t[3]});
   }
 
+  // The vertex array bound is put back: whoever bound it may draw with it next.
+  GLint bound = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
   if (gpu.vertexArray == 0) {
     glGenVertexArrays(1, &gpu.vertexArray);
     glGenBuffers(1, &gpu.vertexBuffer);
@@ -68,7 +71,7 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
                GL_STATIC_DRAW);
-  glBindVertexArray(0);
+  glBindVertexArray(static_cast<GLuint>(bound));
   gpu.indexCount = static_cast<int>(mesh.indices.size());
   gpu.vertexCount = mesh.VertexCount();
   gpu.clockwiseOnScreen = WoundAboutNormals(mesh);

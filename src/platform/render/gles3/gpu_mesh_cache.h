@@ -34,7 +34,7 @@ class GpuMeshCache {
   static bool WoundAboutNormals(const Mesh& mesh);
 
   ~GpuMeshCache();
-  // Binds nothing; the caller binds the vertex array.
+  // Leaves the vertex array bound as it was; the caller binds the mesh's.
   const GpuMesh& Get(const Mesh& mesh);
   std::size_t Size() const { return meshes_.size(); }
 
