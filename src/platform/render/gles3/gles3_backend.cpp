@@ -860,8 +860,8 @@ void Gles3Backend::PointInstances(unsigned vertexArray, uint32_t first) {
       glEnableVertexAttribArray(attribute);
       glVertexAttribDivisor(attribute, 1);
     }
-    const size_t offset = (static_cast<size_t>(first) * kFloatsPerInstance + column * 4) *
-                          sizeof(float);
+    const size_t offset =
+        (static_cast<size_t>(first) * kFloatsPerInstance + column * 4) * sizeof(float);
     glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, kFloatsPerInstance * sizeof(float),
                           reinterpret_cast<const void*>(offset));
   }
@@ -1154,8 +1154,8 @@ void Gles3Backend::SetShadowing(GlProgram& program, const Shadowing& shadowing) 
       umbra[k * 3 + 2] = bodies.umbra[k].z;
     }
     const auto count = static_cast<GLsizei>(bodies.count);
-    program.SetVec4("uShadowStar", bodies.star.centre.x, bodies.star.centre.y,
-                    bodies.star.centre.z, bodies.star.radius);
+    program.SetVec4("uShadowStar", bodies.star.centre.x, bodies.star.centre.y, bodies.star.centre.z,
+                    bodies.star.radius);
     program.SetVec4Array("uCasters", spheres.data(), count);
     program.SetVec3Array("uCasterUmbra", umbra.data(), count);
   }

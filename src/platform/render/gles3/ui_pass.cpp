@@ -136,8 +136,7 @@ void UiPass::Submit(int screenWidth, int screenHeight) {
       }
       scissor = batch.scissor;
     }
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first),
-                 static_cast<GLsizei>(batch.count));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
     ++draws_;
   }
   glDisable(GL_SCISSOR_TEST);
