@@ -676,6 +676,52 @@ TEST_F(GlesBackendTest, ManyEqualRenderersDrawInOneCallAtTheirOwnPlaces) {
   KeepFrameOnFailure();
 }
 
+// Batches of one mesh in several materials each keep a vertex array of their own that points
+// at their instances: when a batch before them loses a body, theirs move, and every body must
+// still show at its own place in its own colour, frame after frame.
+TEST_F(GlesBackendTest, BatchesOfOneMeshShowTheirOwnBodiesAsTheOthersChange) {
+  Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  const auto ball = testing::MakeSphere(16, 8);
+  const Color colours[] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)};
+  std::vector<SceneObject*> bodies;
+  std::vector<Vec3> places;
+  for (int c = 0; c < 3; ++c) {
+    for (int i = 0; i < 2; ++i) {
+      places.push_back({static_cast<float>(c * 2 + i - 3) * 2.5f, 0.0f, 20.0f});
+      bodies.push_back(&AddBody(ball, MakeMaterial("emissive", colours[c]), places.back(), 2.0f));
+    }
+  }
+  auto expectEachInItsColour = [&](int frame, bool firstShown) {
+    for (size_t b = 0; b < bodies.size(); ++b) {
+      const Vec3 screen = camera.WorldToScreenPoint(places[b]);
+      const Rgb pixel = At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+      const int channel[] = {pixel.r, pixel.g, pixel.b};
+      if (b == 0 && !firstShown) {
+        EXPECT_LT(pixel.Max(), 20) << "frame " << frame << ": the body moved away";
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) {
+        if (c == static_cast<int>(b) / 2) {
+          EXPECT_GT(channel[c], 200) << "frame " << frame << ", body " << b;
+        } else {
+          EXPECT_LT(channel[c], 40) << "frame " << frame << ", body " << b << ", channel " << c;
+        }
+      }
+    }
+  };
+  Render();
+  expectEachInItsColour(0, true);
+  // Behind the camera: the first batch holds one body less, and the others' instances move.
+  bodies[0]->GetTransform().SetPosition({0.0f, 0.0f, -50.0f});
+  Render();
+  expectEachInItsColour(1, false);
+  bodies[0]->GetTransform().SetPosition(places[0]);
+  Render();
+  expectEachInItsColour(2, true);
+  KeepFrameOnFailure();
+}
+
 // A field's rocks, drawn together with their turns worked out in the vertex stage, look as the
 // same rocks each drawn on its own at the place, rotation and scale its transform gives for the
 // same moment: the near ones as meshes, the far ones as points.

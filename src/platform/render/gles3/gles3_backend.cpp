@@ -117,6 +117,7 @@ Gles3Backend::Gles3Backend(ResourceStore& resources, Diagnostics& diagnostics)
     : resources_(&resources), diagnostics_(&diagnostics) {}
 
 Gles3Backend::~Gles3Backend() {
+  for (auto& [key, array] : batchArrays_) glDeleteVertexArrays(1, &array);
   if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
   if (haloArray_ != 0) glDeleteVertexArrays(1, &haloArray_);
   if (haloBuffer_ != 0) glDeleteBuffers(1, &haloBuffer_);
@@ -250,6 +251,7 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   // Drawing relative to the camera keeps float precision where the eye is, even with the
   // system's real distances.
   Pass pass(camera, camera.ProjectionMatrix() * Mat4::View(Vec3::Zero(), transform.Rotation()));
+  meshDrawsThisPass_.clear();
   pass.lights = &LightsFor(camera);
   drawList_.SortTransparent(pass.eyePlace);
   const uint32_t firstTransparent = UploadInstances(pass);
@@ -841,11 +843,31 @@ void Gles3Backend::DrawMesh(const Mesh& mesh, const Material& material, const Pa
   }
   state_.FrontFace(gpu.clockwiseOnScreen ? GL_CW : GL_CCW);
 
-  state_.BindVertexArray(gpu.vertexArray);
-  PointInstances(gpu.vertexArray, first);
+  BindBatchArray(gpu, first);
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));
   ++stats_.drawCalls;
+}
+
+void Gles3Backend::BindBatchArray(const GpuMeshCache::GpuMesh& gpu, uint32_t first) {
+  const uint32_t draw = meshDrawsThisPass_[gpu.vertexArray]++;
+  // A mesh drawn more often than that in a pass shares its own vertex array for the rest.
+  if (draw >= kBatchArraysPerMesh) {
+    state_.BindVertexArray(gpu.vertexArray);
+    PointInstances(gpu.vertexArray, first);
+    return;
+  }
+  const uint64_t pass = std::min<uint64_t>(stats_.cameras, 0xFF);
+  const uint64_t key = (static_cast<uint64_t>(gpu.vertexArray) << 32) | (pass << 8) | draw;
+  auto [found, added] = batchArrays_.try_emplace(key, 0u);
+  if (added) {
+    glGenVertexArrays(1, &found->second);
+    state_.BindVertexArray(found->second);
+    GpuMeshCache::PointAtVertices(gpu);
+  } else {
+    state_.BindVertexArray(found->second);
+  }
+  PointInstances(found->second, first);
 }
 
 void Gles3Backend::PointInstances(unsigned vertexArray, uint32_t first) {

@@ -289,8 +289,12 @@ class Gles3Backend final : public RenderBackend {
   // Binds a texture from the texture cache, which may have deleted textures since (whose
   // names a new texture can take): then what the units hold is asked of GL again.
   void BindCachedTexture(int unit, unsigned texture);
-  // Points a mesh's vertex array (bound) at the instances from the first one: its instance
-  // attributes keep pointing where they were last set, which in a steady view is here again.
+  // Binds a vertex array that draws the mesh's instances from the first one. Each draw of a
+  // mesh in a pass (the first, the second, ...) has a vertex array of its own, whose instance
+  // attributes keep pointing where they were last set: in a steady view that is where its
+  // instances are again, and nothing needs pointing.
+  void BindBatchArray(const GpuMeshCache::GpuMesh& gpu, uint32_t first);
+  // Points the bound vertex array at the instances from the first one, unless it does.
   void PointInstances(unsigned vertexArray, uint32_t first);
   // After code that sets GL's state itself (the sky, the rock points, the lines, the
   // interface).
@@ -361,8 +365,13 @@ class Gles3Backend final : public RenderBackend {
   std::vector<DrawList::Light> ownLight_;
   GlState state_;
   uint64_t textureDeletionsSeen_ = 0;
-  // Per mesh vertex array, the first instance its instance attributes point at.
+  // Per vertex array that draws instances, the first instance its attributes point at.
   std::unordered_map<unsigned, uint32_t> instancesPointed_;
+  // The vertex arrays of a mesh's draws by pass, mesh and draw of the mesh in the pass; the
+  // draws of each mesh so far in this pass.
+  static constexpr uint32_t kBatchArraysPerMesh = 8;
+  std::unordered_map<uint64_t, unsigned> batchArrays_;
+  std::unordered_map<unsigned, uint32_t> meshDrawsThisPass_;
   unsigned dotArray_ = 0;
   unsigned dotBuffer_ = 0;
   unsigned instanceBuffer_ = 0;
