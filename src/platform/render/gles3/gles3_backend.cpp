@@ -579,6 +579,9 @@ void Gles3Backend::DrawRockPoints(const Pass& pass) {
   view.lightPositions = lights.positions.data();
   view.lightColors = lights.colours.data();
   view.lightRanges = lights.ranges.data();
+  view.outside = [this, &pass](Vec3 centre, float radius) {
+    return OutsideView(pass, centre, radius);
+  };
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
