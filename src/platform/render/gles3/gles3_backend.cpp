@@ -590,6 +590,9 @@ void Gles3Backend::DrawRockPoints(const Pass& pass) {
   view.lightPositions = lights.positions.data();
   view.lightColors = lights.colours.data();
   view.lightRanges = lights.ranges.data();
+  view.outside = [this, &pass](Vec3 centre, float radius) {
+    return OutsideView(pass, centre, radius);
+  };
   state_.Set(GlState::Switch::kBlend, true);
   state_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   state_.DepthMask(false);
