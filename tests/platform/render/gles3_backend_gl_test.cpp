@@ -411,6 +411,80 @@ TEST_F(GlesBackendTest, ASlowTurnDrawsTheKeptSkyAgainOneBandAtATime) {
   KeepFrameOnFailure();
 }
 
+// A band drawn again into the kept sky is what a drawing of the whole sky at that view shows
+// in its rows: with a map (whose cells cover the band, so it is not cleared first) and
+// without one (cleared to black under the stars), and with every star of the catalogue that
+// reaches into the band (the band's drawing leaves out those far from it).
+TEST_F(GlesBackendTest, ABandDrawnAgainIsTheWholeSkysDrawingInItsRows) {
+  const float pixelDegrees = 2.0f *
+                             std::tan(kFieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f) /
+                             kHeight * 180.0f / std::numbers::pi_v<float>;
+  for (const bool withMap : {false, true}) {
+    SCOPED_TRACE(withMap ? "with a map" : "without a map");
+    if (withMap) {
+      // Speckled, so that a pixel left from before or a shifted texel shows.
+      Image map;
+      map.width = 256;
+      map.height = 128;
+      uint32_t seed = 12345;
+      for (int i = 0; i < map.width * map.height; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        map.rgba.insert(map.rgba.end(),
+                        {static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
+                         static_cast<uint8_t>(seed >> 8), 255});
+      }
+      std::filesystem::create_directories(dir_.Path() / "Texture");
+      std::filesystem::create_directories(dir_.Path() / "Material");
+      ASSERT_TRUE(PngFile::Write((dir_.Path() / "Texture" / "Speckles.png").string(), map));
+      std::ofstream(dir_.Path() / "Material" / "Sky.mat")
+          << "shader starfield\ncolor 1 1 1 1\ntexture _MainTex Speckles\n";
+    }
+    // A store and a back end of their own: the sky is read once.
+    resources_ = std::make_unique<ResourceStore>(dir_.Path());
+    runtime_ = std::make_unique<Runtime>(*resources_);
+    backend_ = std::make_unique<Gles3Backend>(*resources_, runtime_->GetDiagnostics());
+    ASSERT_TRUE(backend_->Initialize());
+    backend_->SetScreenFramebuffer(context_->Framebuffer());
+    Camera& camera = AddCamera({0, 0, 0}, {0.3f, 0.2f, 1.0f});
+    // Until the map's picture has come and been uploaded.
+    for (int frame = 0; frame < 20; ++frame) Render();
+    const Image before = frame_;
+    camera.GetTransform().Rotate({0.0f, 0.7f * pixelDegrees, 0.0f});
+    Render();
+    const Image band = frame_;
+    backend_->SetTexturesSynchronous(true);
+    Render();
+    const Image whole = frame_;
+
+    int changedRow = -1;
+    for (int y = 0; y < kHeight && changedRow < 0; ++y) {
+      const size_t row = static_cast<size_t>(y) * kWidth * 4;
+      if (!std::equal(band.rgba.begin() + row, band.rgba.begin() + row + kWidth * 4,
+                      before.rgba.begin() + row)) {
+        changedRow = y;
+      }
+    }
+    ASSERT_GE(changedRow, 0) << "a band is drawn again";
+    const int index = changedRow * SkyBands::kBands / kHeight;
+    int mismatches = 0;
+    for (int y = SkyBands::FirstRow(index, kHeight); y < SkyBands::FirstRow(index + 1, kHeight);
+         ++y) {
+      for (int x = 0; x < kWidth * 4; ++x) {
+        const size_t at = static_cast<size_t>(y) * kWidth * 4 + static_cast<size_t>(x);
+        mismatches += band.rgba[at] != whole.rgba[at];
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << "in band " << index;
+    int lit = 0;
+    for (size_t at = 0; at < whole.rgba.size(); at += 4) {
+      lit += std::max({whole.rgba[at], whole.rgba[at + 1], whole.rgba[at + 2]}) > 60;
+    }
+    EXPECT_GT(lit, withMap ? kWidth * kHeight / 2 : 10) << "the sky drawn has its map or stars";
+    GetScene().Clear();
+  }
+  KeepFrameOnFailure();
+}
+
 // The cells a glow is drawn on are chosen by the light the glow's shader adds: the picture
 // shows that light, and beyond the reach, where the cells are drawn without it, nothing.
 TEST_F(GlesBackendTest, TheGlowShowsTheFallOffItsCellsAreChosenBy) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -245,7 +246,7 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   state_.Set(GlState::Switch::kDepthTest, true);
   const bool sky = camera.clearMode == Camera::ClearMode::Skybox;
   if (sky) {
-    DrawSky(camera, framebuffer);
+    MarkedSky(camera, framebuffer);
     ForgetState();
   }
 
@@ -291,6 +292,18 @@ SkyCache::View Gles3Backend::SkyViewOf(const Camera& camera) {
   return view;
 }
 
+void Gles3Backend::MarkedSky(const Camera& camera, unsigned framebuffer) {
+  if (!skyMark_) {
+    DrawSky(camera, framebuffer);
+    return;
+  }
+  glFinish();
+  skyMark_();
+  DrawSky(camera, framebuffer);
+  glFinish();
+  skyMark_();
+}
+
 void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
   // Known rather than asked of GL: in a browser a query waits for the GPU to catch up.
   const bool multisampled = drawTarget_ != screenFramebuffer_;
@@ -317,7 +330,14 @@ void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
   skyCacheUsed_[chosen] = frameNumber_;
   // A frame written to a file draws its own sky, exactly where the camera looks.
   const bool whole = texturesSynchronous_ || skyDrawing_ == SkyDrawing::kEveryFrame;
-  const uint32_t bands = whole ? SkyBands::kAll : cache.BandsToDraw(view);
+  uint32_t bands = whole ? SkyBands::kAll : cache.BandsToDraw(view);
+  if (cache.Whole()) {
+    if (skyDrawing_ == SkyDrawing::kShownOnly) bands = 0;
+    if (skyDrawing_ == SkyDrawing::kBandEveryFrame) {
+      bands = 1u << (frameNumber_ % SkyBands::kBands);
+    }
+  }
+  skyBandsDrawn_ += static_cast<uint64_t>(std::popcount(bands));
   if (bands != 0) {
     // Bands next to each other are drawn as one.
     for (int first = 0; first < SkyBands::kBands;) {
@@ -327,7 +347,8 @@ void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
       }
       int count = 1;
       while (first + count < SkyBands::kBands && (bands & (1u << (first + count))) != 0) ++count;
-      cache.BeginDrawing(view, first, count);
+      // The map's cells cover every pixel of the bands.
+      cache.BeginDrawing(view, first, count, view.map != 0);
       const SkyPass::Rows rows{static_cast<float>(first) / SkyBands::kBands,
                                static_cast<float>(first + count) / SkyBands::kBands};
       stats_.drawCalls += static_cast<uint64_t>(sky_.Draw(camera, *textures_, view.glows, rows));
