@@ -220,8 +220,10 @@ void BodyLabels::ReadEntry(size_t i) {
     // Where the motion puts the body from its parent, and its disc about that; a body the sky
     // model moves, or that does not move at all, may stand anywhere.
     now.bounded = body->SkyOrbit.empty() && body->AnimationEnabled;
+    // The scale as it stands, without working out a place that is due: placing changes no
+    // scale.
     now.reach = (body->Direction.Normalized() * body->CurrentDistant()).Length() +
-                0.5f * body->GetSceneObject().GetTransform().Size();
+                0.5f * body->GetSceneObject().GetTransform().WorldScaleUnplaced().MaxComponent();
   }
   Entry& entry = entries_[i];
   const bool loose = labelled && parent == nullptr;
