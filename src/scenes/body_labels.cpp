@@ -240,7 +240,11 @@ void BodyLabels::ReadEntry(size_t i) {
   }
   if (parent == nullptr) return;
   auto [place, added] = groupOf_.try_emplace(parent, groups_.size());
-  if (added) groups_.push_back({Ref<SceneObject>(*parent), {}, 0, 0, 0.0f});
+  // A group whose parent is gone keeps its members (looked at one by one from then on), and
+  // the address a new object took from it gets a group of its own.
+  if (!added && !groups_[place->second].centre) place->second = groups_.size();
+  if (place->second == groups_.size())
+    groups_.push_back({Ref<SceneObject>(*parent), {}, 0, 0, 0.0f});
   Group& group = groups_[place->second];
   now.group = place->second;
   entry = now;

@@ -270,7 +270,10 @@ void OrbitLines::LeaveGroup(size_t i) {
 
 void OrbitLines::JoinGroup(size_t i, SceneObject& parent) {
   auto [place, added] = groupOf_.try_emplace(&parent, groups_.size());
-  if (added) groups_.push_back({Ref<SceneObject>(parent), {}});
+  // A group whose parent is gone keeps its members, none of which shows any more, and the
+  // address a new object took from it gets a group of its own.
+  if (!added && !groups_[place->second].centre) place->second = groups_.size();
+  if (place->second == groups_.size()) groups_.push_back({Ref<SceneObject>(parent), {}});
   Entry& entry = entries_[i];
   entry.group = place->second;
   std::vector<Orbit>& orbits = groups_[entry.group].orbits;
