@@ -196,7 +196,8 @@ void BodyLabels::ReadEntries() {
   entries_.resize(bodies_.Size());
   for (size_t i = known; i < entries_.size(); ++i) ReadEntry(i);
   // The rest a share a frame, round the registry: what a reset or an edit changes in a body
-  // counts within kFramesPerReading frames, and at once in a system of a few hundred bodies.
+  // counts within kFramesPerReading frames, and at once in a system of up to kLeastReadPerFrame
+  // bodies.
   const size_t count = entries_.size();
   const size_t share =
       count == 0 ? 0 : std::min(count, std::max(kLeastReadPerFrame, count / kFramesPerReading));
@@ -219,8 +220,10 @@ void BodyLabels::ReadEntry(size_t i) {
     // Where the motion puts the body from its parent, and its disc about that; a body the sky
     // model moves, or that does not move at all, may stand anywhere.
     now.bounded = body->SkyOrbit.empty() && body->AnimationEnabled;
+    // The scale as it stands, without working out a place that is due: placing changes no
+    // scale.
     now.reach = (body->Direction.Normalized() * body->CurrentDistant()).Length() +
-                0.5f * body->GetSceneObject().GetTransform().Size();
+                0.5f * body->GetSceneObject().GetTransform().WorldScaleUnplaced().MaxComponent();
   }
   Entry& entry = entries_[i];
   const bool loose = labelled && parent == nullptr;
@@ -237,7 +240,11 @@ void BodyLabels::ReadEntry(size_t i) {
   }
   if (parent == nullptr) return;
   auto [place, added] = groupOf_.try_emplace(parent, groups_.size());
-  if (added) groups_.push_back({Ref<SceneObject>(*parent), {}, 0, 0, 0.0f});
+  // A group whose parent is gone keeps its members (looked at one by one from then on), and
+  // the address a new object took from it gets a group of its own.
+  if (!added && !groups_[place->second].centre) place->second = groups_.size();
+  if (place->second == groups_.size())
+    groups_.push_back({Ref<SceneObject>(*parent), {}, 0, 0, 0.0f});
   Group& group = groups_[place->second];
   now.group = place->second;
   entry = now;

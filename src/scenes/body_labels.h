@@ -96,7 +96,7 @@ class BodyLabels final : public Behaviour {
     // The farthest reach of any member.
     float reach = 0.0f;
   };
-  static constexpr size_t kLeastReadPerFrame = 256;
+  static constexpr size_t kLeastReadPerFrame = 128;
   static constexpr size_t kFramesPerReading = 32;
 
   std::vector<Candidate> Candidates(const Camera& camera);

@@ -216,7 +216,8 @@ void OrbitLines::ReadEntries(const SolarSystemHandler& root) {
     return;
   }
   // The rest a share a frame, round the registry: what a reset or an edit changes in a body
-  // shows within kFramesPerReading frames, and at once in a system of a few hundred bodies.
+  // shows within kFramesPerReading frames, and at once in a system of up to kLeastReadPerFrame
+  // bodies.
   const size_t share = std::min(count, std::max(kLeastReadPerFrame, count / kFramesPerReading));
   for (size_t k = 0; k < share; ++k) {
     if (nextRead_ >= count) nextRead_ = 0;
@@ -269,7 +270,10 @@ void OrbitLines::LeaveGroup(size_t i) {
 
 void OrbitLines::JoinGroup(size_t i, SceneObject& parent) {
   auto [place, added] = groupOf_.try_emplace(&parent, groups_.size());
-  if (added) groups_.push_back({Ref<SceneObject>(parent), {}});
+  // A group whose parent is gone keeps its members, none of which shows any more, and the
+  // address a new object took from it gets a group of its own.
+  if (!added && !groups_[place->second].centre) place->second = groups_.size();
+  if (place->second == groups_.size()) groups_.push_back({Ref<SceneObject>(parent), {}});
   Entry& entry = entries_[i];
   entry.group = place->second;
   std::vector<Orbit>& orbits = groups_[entry.group].orbits;

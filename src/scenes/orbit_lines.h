@@ -100,7 +100,7 @@ class OrbitLines final : public Behaviour {
   };
   // Every frame this many entries at least are read again (a rebuild or a change of scale
   // reads them all), and no entry waits more than kFramesPerReading frames to be read again.
-  static constexpr size_t kLeastReadPerFrame = 256;
+  static constexpr size_t kLeastReadPerFrame = 128;
   static constexpr size_t kFramesPerReading = 32;
   // A circle traced for a body that has moved less than this since, pixels, is drawn again as
   // it was.

@@ -63,12 +63,14 @@ void Prefetch(const std::vector<MeshRenderer*>& renderers, size_t i) {
 
 }  // namespace
 
+// As views, the names compare by length before any letter: asked of every renderer every frame,
+// most of them "lit", that settles nearly all without a call to compare memory.
 bool DrawList::IsTransparent(const Material& material) {
-  return material.shader == "transparent";
+  return std::string_view(material.shader) == "transparent";
 }
 
 bool DrawList::IsEmissive(const Material& material) {
-  return material.shader == "emissive";
+  return std::string_view(material.shader) == "emissive";
 }
 
 uint64_t DrawList::DrawHash(const Material& material) {

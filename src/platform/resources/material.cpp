@@ -80,8 +80,22 @@ const Material& Material::Plain() {
   return plain;
 }
 
+namespace {
+
+// Equal texts, compared in place: the shader names are a few letters, and a call to compare
+// memory for each of the thousands of renderers a frame batches costs more than the letters.
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool Material::DrawsLike(const Material& other) const {
-  if (shader != other.shader || !(color == other.color)) return false;
+  if (!SameText(shader, other.shader) || !(color == other.color)) return false;
   if (settingsStamp_ == other.settingsStamp_) return true;
   if (textures_ != other.textures_ || floats_ != other.floats_) return false;
   settingsStamp_ = other.settingsStamp_ = std::min(settingsStamp_, other.settingsStamp_);
