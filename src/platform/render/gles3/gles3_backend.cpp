@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -15,6 +16,8 @@
 #include "platform/render/gles3/corner_array.h"
 #include "platform/render/gles3/float_attributes.h"
 #include "platform/render/gles3/gl.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_texture.h"
 #include "platform/resources/material.h"
 #include "platform/resources/mesh.h"
@@ -243,7 +246,7 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   state_.Set(GlState::Switch::kDepthTest, true);
   const bool sky = camera.clearMode == Camera::ClearMode::Skybox;
   if (sky) {
-    DrawSky(camera, framebuffer);
+    MarkedSky(camera, framebuffer);
     ForgetState();
   }
 
@@ -289,6 +292,18 @@ SkyCache::View Gles3Backend::SkyViewOf(const Camera& camera) {
   return view;
 }
 
+void Gles3Backend::MarkedSky(const Camera& camera, unsigned framebuffer) {
+  if (!skyMark_) {
+    DrawSky(camera, framebuffer);
+    return;
+  }
+  glFinish();
+  skyMark_();
+  DrawSky(camera, framebuffer);
+  glFinish();
+  skyMark_();
+}
+
 void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
   // Known rather than asked of GL: in a browser a query waits for the GPU to catch up.
   const bool multisampled = drawTarget_ != screenFramebuffer_;
@@ -315,7 +330,14 @@ void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
   skyCacheUsed_[chosen] = frameNumber_;
   // A frame written to a file draws its own sky, exactly where the camera looks.
   const bool whole = texturesSynchronous_ || skyDrawing_ == SkyDrawing::kEveryFrame;
-  const uint32_t bands = whole ? SkyBands::kAll : cache.BandsToDraw(view);
+  uint32_t bands = whole ? SkyBands::kAll : cache.BandsToDraw(view);
+  if (cache.Whole()) {
+    if (skyDrawing_ == SkyDrawing::kShownOnly) bands = 0;
+    if (skyDrawing_ == SkyDrawing::kBandEveryFrame) {
+      bands = 1u << (frameNumber_ % SkyBands::kBands);
+    }
+  }
+  skyBandsDrawn_ += static_cast<uint64_t>(std::popcount(bands));
   if (bands != 0) {
     // Bands next to each other are drawn as one.
     for (int first = 0; first < SkyBands::kBands;) {
@@ -325,7 +347,8 @@ void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
       }
       int count = 1;
       while (first + count < SkyBands::kBands && (bands & (1u << (first + count))) != 0) ++count;
-      cache.BeginDrawing(view, first, count);
+      // The map's cells cover every pixel of the bands.
+      cache.BeginDrawing(view, first, count, view.map != 0);
       const SkyPass::Rows rows{static_cast<float>(first) / SkyBands::kBands,
                                static_cast<float>(first + count) / SkyBands::kBands};
       stats_.drawCalls += static_cast<uint64_t>(sky_.Draw(camera, *textures_, view.glows, rows));
@@ -588,6 +611,9 @@ void Gles3Backend::DrawRockPoints(const Pass& pass) {
   view.lightPositions = lights.positions.data();
   view.lightColors = lights.colours.data();
   view.lightRanges = lights.ranges.data();
+  view.outside = [this, &pass](Vec3 centre, float radius) {
+    return OutsideView(pass, centre, radius);
+  };
   state_.Set(GlState::Switch::kBlend, true);
   state_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   state_.DepthMask(false);
@@ -1067,6 +1093,20 @@ void Gles3Backend::FindCasters(const Pass& pass) {
       casterUmbra_.push_back(kUmbraCopper * umbraLight);
       casterShine_.push_back(shine);
     }
+  }
+  // Out of every view, but their shadows and the light they throw back may fall on what is in one.
+  for (const MeshRenderer* renderer : drawList_.LeftOut()) {
+    const Material* material = renderer->GetMaterial();
+    if (material == nullptr) material = &Material::Plain();
+    const Mesh& mesh = *renderer->Holder()->mesh;
+    if (!IsSphere(mesh) || !IsLit(*material)) continue;
+    const Transform& transform = renderer->GetTransform();
+    const Vec3 scale = transform.WorldScale();
+    const float size = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    const Vec3 centre = (transform.PrecisePosition() - pass.eyePlace).ToFloat();
+    casters_.push_back({centre, meshes_.Get(mesh).radius * size});
+    casterUmbra_.push_back(kUmbraCopper * material->GetFloat("_UmbraLight", 0.0f));
+    casterShine_.push_back(material->GetFloat("_Earthshine", 0.0f));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -110,10 +111,18 @@ class Gles3Backend final : public RenderBackend {
   };
   void SetLitEffects(LitEffects effects) { effects_ = effects; }
   // How a screen without multisampling gets its sky: kept and drawn again a band at a time (as
-  // the program runs), or, to measure what that costs side by side, left out (the colour only
-  // cleared) or drawn whole in every frame.
-  enum class SkyDrawing { kKept, kLeftOut, kEveryFrame };
+  // the program runs), or, to measure the parts of that cost side by side: left out (the
+  // colour only cleared), drawn whole in every frame, kept and never drawn again once whole
+  // (what showing the kept picture costs), or kept with one band drawn again in every frame
+  // (what a band costs).
+  enum class SkyDrawing { kKept, kLeftOut, kEveryFrame, kShownOnly, kBandEveryFrame };
   void SetSkyDrawing(SkyDrawing drawing) { skyDrawing_ = drawing; }
+  // Bands of kept skies drawn so far (a whole sky counts as SkyBands::kBands).
+  uint64_t SkyBandsDrawn() const { return skyBandsDrawn_; }
+  // When set, called just before and just after each camera's sky, with the GPU's work up to
+  // there done (glFinish), so that a benchmark can read what the sky alone costs; the waits
+  // split the GPU's work, so a frame costs a little more while it is set.
+  void SetSkyMark(std::function<void()> mark) { skyMark_ = std::move(mark); }
   // Lit programs built so far: one per set of features a draw has needed.
   size_t LitProgramCount() const { return lits_.Count(); }
   // From now on, decode pictures on the frame thread and wait for those under way, so that
@@ -220,6 +229,8 @@ class Gles3Backend final : public RenderBackend {
   // The background of a camera that clears to the sky, into the bound framebuffer: drawn, or
   // for the screen's camera the kept picture when its view has not turned since.
   void DrawSky(const Camera& camera, unsigned framebuffer);
+  // DrawSky between two calls of the sky mark, when there is one.
+  void MarkedSky(const Camera& camera, unsigned framebuffer);
   // What the kept picture of the sky must match for this camera.
   SkyCache::View SkyViewOf(const Camera& camera);
   // Writes the camera-relative model matrices of what the camera can see; returns the index of
@@ -378,6 +389,8 @@ class Gles3Backend final : public RenderBackend {
   unsigned haloArray_ = 0;
   unsigned haloBuffer_ = 0;
   RenderStats stats_;
+  uint64_t skyBandsDrawn_ = 0;
+  std::function<void()> skyMark_;
 };
 
 }  // namespace solar
