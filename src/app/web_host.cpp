@@ -65,6 +65,26 @@ std::string SolarRendererName() {
 
 EM_JS(void, SolarSetCanvasSize, (int width, int height), { Browser.setCanvasSize(width, height); });
 
+// Whether the canvas's size on the page (or the device's pixels per CSS pixel) may have changed
+// since the last call: asking the page for the canvas's size every frame costs it a layout
+// query, where an observer of the canvas and of the window says when to ask.
+EM_JS(int, SolarCanvasMayHaveResized, (), {
+  if (!Module.solarResize) {
+    Module.solarResize = { changed: true };
+    const changed = () => { Module.solarResize.changed = true; };
+    const canvas = document.querySelector('#canvas');
+    if (typeof ResizeObserver === 'undefined' || !canvas) {
+      Module.solarResize.always = true;
+    } else {
+      new ResizeObserver(changed).observe(canvas);
+      window.addEventListener('resize', changed);
+    }
+  }
+  const changed = Module.solarResize.changed || Module.solarResize.always;
+  Module.solarResize.changed = false;
+  return changed ? 1 : 0;
+});
+
 // A new tab for the address, which cannot reach back into the page (so window.open says
 // nothing of it).
 EM_JS(void, SolarOpenTab, (const char* address), {
@@ -145,7 +165,7 @@ void Stop(const char* why) {
 }
 
 void Frame() {
-  FollowCanvasSize(*run->window);
+  if (SolarCanvasMayHaveResized() != 0) FollowCanvasSize(*run->window);
   run->mouse->BeginFrame(Input::State());
   run->touch.ApplyTo(Input::State());
   run->wheel.ApplyTo(Input::State());

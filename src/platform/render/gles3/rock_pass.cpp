@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/render/draw_list.h"
@@ -119,11 +120,10 @@ int RockPass::DrawGroupCells(const RockField& field, const RockField::Group& gro
 }
 
 void RockPass::SetField(GlProgram& program, const FieldPlace& place) {
-  glUniform3f(program.Uniform("uFieldCentre"), place.centre.x, place.centre.y, place.centre.z);
-  glUniform4f(program.Uniform("uFieldTurn"), place.turn.x, place.turn.y, place.turn.z,
-              place.turn.w);
-  glUniform3f(program.Uniform("uFieldScale"), place.scale.x, place.scale.y, place.scale.z);
-  glUniform1f(program.Uniform("uFieldTime"), place.time);
+  program.SetVec3("uFieldCentre", place.centre.x, place.centre.y, place.centre.z);
+  program.SetVec4("uFieldTurn", place.turn.x, place.turn.y, place.turn.z, place.turn.w);
+  program.SetVec3("uFieldScale", place.scale.x, place.scale.y, place.scale.z);
+  program.SetFloat("uFieldTime", place.time);
 }
 
 int RockPass::DrawPoints(const RockField& field, const FieldPlace& place, const PointView& view,
@@ -135,37 +135,45 @@ int RockPass::DrawPoints(const RockField& field, const FieldPlace& place, const 
   if (program == nullptr) return 0;
   GlProgram& points = *program;
   points.Use();
-  glUniformMatrix4fv(points.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m);
+  points.SetMatrix("uViewProjection", view.viewProjection.m);
   SetField(points, place);
-  glUniform3f(points.Uniform("uForward"), view.forward.x, view.forward.y, view.forward.z);
-  glUniform1f(points.Uniform("uPixelsPerUnit"), view.pixelsPerUnit);
-  glUniform1f(points.Uniform("uLargestPoint"), view.largestPoint);
-  glUniform1f(points.Uniform("uDotScale"), view.dotScale);
-  glUniform1f(points.Uniform("uShare"), ShareDrawn(field.Rocks().size()));
+  points.SetVec3("uForward", view.forward.x, view.forward.y, view.forward.z);
+  points.SetFloat("uPixelsPerUnit", view.pixelsPerUnit);
+  points.SetFloat("uLargestPoint", view.largestPoint);
+  points.SetFloat("uDotScale", view.dotScale);
+  points.SetFloat("uShare", ShareDrawn(field.Rocks().size()));
   if (view.lights > 0) {
-    glUniform3fv(points.Uniform("uLightPosition"), view.lights, view.lightPositions);
-    glUniform3fv(points.Uniform("uLightColor"), view.lights, view.lightColors);
-    glUniform1fv(points.Uniform("uLightRange"), view.lights, view.lightRanges);
+    points.SetVec3Array("uLightPosition", view.lightPositions, view.lights);
+    points.SetVec3Array("uLightColor", view.lightColors, view.lights);
+    points.SetFloatArray("uLightRange", view.lightRanges, view.lights);
   }
   // First: a mesh met for the first time is uploaded, which binds vertex arrays of its own.
   radii_.clear();
   for (const RockField::Group& group : field.Groups())
     radii_.push_back(meshes.Get(*group.mesh).radius);
   glBindVertexArray(found->second.pointArray);
+  glActiveTexture(GL_TEXTURE0);
+  points.SetInt("uMainTex", 0);
+  // The groups of a field mostly share their map: it is bound again only when it changes (or
+  // when a texture was deleted, whose name the map may have taken).
+  std::optional<unsigned> bound;
+  uint64_t deletions = textures.Deletions();
   int draws = 0;
   for (size_t g = 0; g < field.Groups().size(); ++g) {
     const RockField::Group& group = field.Groups()[g];
     const Material& material = group.material ? *group.material : Material::Plain();
     const Color c = material.color;
-    glUniform4f(points.Uniform("uColor"), c.r, c.g, c.b, c.a);
-    glUniform1f(points.Uniform("uMeshRadius"), radii_[g]);
+    points.SetVec4("uColor", c.r, c.g, c.b, c.a);
+    points.SetFloat("uMeshRadius", radii_[g]);
     // A point shows its map's mean colour only: the smallest upload has it.
     const Texture* map = material.GetTexture("_MainTex");
     const unsigned id = map != nullptr ? textures.Get(*map, true, view.texels) : 0;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glUniform1i(points.Uniform("uMainTex"), 0);
-    glUniform1i(points.Uniform("uHasMainTex"), id != 0 ? 1 : 0);
+    if (bound != id || textures.Deletions() != deletions) {
+      glBindTexture(GL_TEXTURE_2D, id);
+      bound = id;
+      deletions = textures.Deletions();
+    }
+    points.SetInt("uHasMainTex", id != 0 ? 1 : 0);
     draws += DrawGroupCells(field, group, radii_[g], place, view);
   }
   glBindVertexArray(0);
