@@ -35,6 +35,26 @@ struct Found {
   const Transform* transform;
 };
 
+// The box round the places of some rocks.
+struct Box {
+  Vec3 low;
+  Vec3 high;
+  void Take(Vec3 p) {
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+  }
+  // 0, 1 or 2 for x, y or z.
+  int LongestAxis() const {
+    const Vec3 extent = high - low;
+    if (extent.x >= extent.y && extent.x >= extent.z) return 0;
+    return extent.y >= extent.z ? 1 : 2;
+  }
+};
+
+float Along(Vec3 p, int axis) {
+  return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
 }  // namespace
 
 bool RockField::Draws(const Material& material) {
@@ -161,23 +181,13 @@ void RockField::SortIntoCells(Group& group) {
       continue;
     }
     const auto begin = order.begin() + first;
-    Vec3 low = spots_[*begin].position, high = low;
-    for (auto it = begin; it != begin + count; ++it) {
-      const Vec3 p = spots_[*it].position;
-      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    }
-    const Vec3 extent = high - low;
-    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0
-                     : extent.y >= extent.z                       ? 1
-                                                                  : 2;
-    const auto along = [&](uint32_t rock) {
-      const Vec3 p = spots_[rock].position;
-      return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
-    };
+    Box box{spots_[*begin].position, spots_[*begin].position};
+    for (auto it = begin; it != begin + count; ++it) box.Take(spots_[*it].position);
+    const int axis = box.LongestAxis();
     const uint32_t half = count / 2;
-    std::nth_element(begin, begin + half, begin + count,
-                     [&](uint32_t a, uint32_t b) { return along(a) < along(b); });
+    std::nth_element(begin, begin + half, begin + count, [&](uint32_t a, uint32_t b) {
+      return Along(spots_[a].position, axis) < Along(spots_[b].position, axis);
+    });
     pending.emplace_back(first + half, count - half);
     pending.emplace_back(first, half);
   }
@@ -194,20 +204,16 @@ void RockField::SortIntoCells(Group& group) {
 }
 
 void RockField::AddCell(uint32_t first, uint32_t count) {
-  Vec3 low = spots_[first].position, high = low;
-  float largest = 0.0f;
-  for (uint32_t i = first; i < first + count; ++i) {
-    const Vec3 p = spots_[i].position;
-    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    largest = std::max(largest, spots_[i].size);
-  }
+  Box box{spots_[first].position, spots_[first].position};
   Cell cell;
-  cell.centre = (low + high) * 0.5f;
+  for (uint32_t i = first; i < first + count; ++i) {
+    box.Take(spots_[i].position);
+    cell.largestSize = std::max(cell.largestSize, spots_[i].size);
+  }
+  cell.centre = (box.low + box.high) * 0.5f;
   for (uint32_t i = first; i < first + count; ++i) {
     cell.reach = std::max(cell.reach, (spots_[i].position - cell.centre).Length());
   }
-  cell.largestSize = largest;
   cell.first = first;
   cell.count = count;
   cells_.push_back(cell);

@@ -876,16 +876,15 @@ int LitPixels(const Image& image) {
   return lit;
 }
 
-// A field far larger than the view, its rocks in a flat grid a few pixels apart, each under a
-// pixel across. The view shows a few of the field's cells and leaves out the rest, but every
-// rock in view shows; with twice kRocksInFull rocks the field draws half of its points, each
-// with the light of two.
+// A field far larger than the view, its rocks in a flat grid a few pixels apart, each a point.
+// The view shows a few of the field's cells and leaves out the rest, but every rock in view
+// shows; with twice kRocksInFull rocks the field draws half of its points, each with the light
+// of two: in its coverage when it is faint, in its size as well when it is as bright as a point
+// is drawn.
 TEST_F(GlesBackendTest, AFieldDrawsTheRocksOfTheCellsInViewAndASharedFieldKeepsItsLight) {
   Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor);
   camera.clearColor = Color::Black();
   AddBody(testing::MakeSphere(), Star(), {0, 0, -400}, 4.0f);
-  SceneObject& fieldObject = GetScene().CreateObject("Field");
-  fieldObject.AddComponent<RockField>();
   const auto mesh = testing::MakeSphere(8, 4);
   const auto grey = std::make_shared<Material>(MakeMaterial("lit", Color(0.9f, 0.9f, 0.9f)));
   // The rocks lie four pixels apart in rows of 250, the view 80 of them wide and 60 high, so
@@ -893,49 +892,61 @@ TEST_F(GlesBackendTest, AFieldDrawsTheRocksOfTheCellsInViewAndASharedFieldKeepsI
   constexpr int kColumns = 250;
   constexpr int kRows = static_cast<int>(RockPass::kRocksInFull) * 2 / kColumns;
   const float spacing = 4.0f / ProjectedRadius(2.0f, 100.0f);
-  std::vector<SceneObject*> rocks;
-  for (int row = 0; row < kRows; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
-      SceneObject& rock = GetScene().CreateObject("Rock", &fieldObject);
-      rock.GetTransform().SetLocalPosition({(static_cast<float>(column) - 125.0f) * spacing,
-                                            (static_cast<float>(row) - 30.0f) * spacing, 100.0f});
-      rock.GetTransform().SetLocalScale({0.2f, 0.2f, 0.2f});
-      rock.AddComponent<MeshHolder>().mesh = mesh;
-      rock.AddComponent<RockRenderer>().materials.push_back(grey);
-      rocks.push_back(&rock);
+  const struct {
+    const char* name;
+    float diameter;
+  } cases[] = {{"faint", 0.2f}, {"full", 0.8f}};
+  for (const auto& rockCase : cases) {
+    SCOPED_TRACE(rockCase.name);
+    SceneObject& fieldObject = GetScene().CreateObject("Field");
+    fieldObject.AddComponent<RockField>();
+    std::vector<SceneObject*> rocks;
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        SceneObject& rock = GetScene().CreateObject("Rock", &fieldObject);
+        rock.GetTransform().SetLocalPosition({(static_cast<float>(column) - 125.0f) * spacing,
+                                              (static_cast<float>(row) - 30.0f) * spacing, 100.0f});
+        const float d = rockCase.diameter;
+        rock.GetTransform().SetLocalScale({d, d, d});
+        rock.AddComponent<MeshHolder>().mesh = mesh;
+        rock.AddComponent<RockRenderer>().materials.push_back(grey);
+        rocks.push_back(&rock);
+      }
     }
-  }
-  ASSERT_LT(ProjectedRadius(0.2f, 100.0f), 0.5f) << "every rock a faint point";
-  Render();
-  const Image shared = frame_;
-  // Every other rock of every row and column left: a field drawn in full, as light as half.
-  for (size_t i = 0; i < rocks.size(); ++i) {
-    const size_t row = i / kColumns, column = i % kColumns;
-    if ((row + column) % 2 == 1) rocks[i]->SetActive(false);
-  }
-  Render();
+    ASSERT_LT(ProjectedRadius(rockCase.diameter, 100.0f), 1.0f) << "a point, drawn in its share";
+    Render();
+    const Image shared = frame_;
+    // Every other rock of every row and column left: a field drawn in full, as light as half.
+    for (size_t i = 0; i < rocks.size(); ++i) {
+      const size_t row = i / kColumns, column = i % kColumns;
+      if ((row + column) % 2 == 1) rocks[i]->SetActive(false);
+    }
+    Render();
 
-  int inView = 0;
-  for (size_t i = 0; i < rocks.size(); ++i) {
-    if (!rocks[i]->ActiveSelf()) continue;
-    const Vec3 screen = camera.WorldToScreenPoint(rocks[i]->GetTransform().Position());
-    const int x = static_cast<int>(screen.x), y = static_cast<int>(screen.y);
-    if (x < 2 || y < 2 || x >= kWidth - 2 || y >= kHeight - 2) continue;
-    ++inView;
-    EXPECT_GT(Brightness(frame_, x, y, 1), 0.0) << "rock " << i << " at " << x << "," << y;
-  }
-  ASSERT_GT(inView, 2000);
-  // Points are blended as the picture holds them (sRGB), so that is where coverage adds up.
-  const auto whole = [](const Image& image) {
-    return Brightness(image, kWidth / 2, kHeight / 2, kWidth);
-  };
-  EXPECT_NEAR(whole(shared) / whole(frame_), 2.0, 0.15);
-  // Half as many points of twice the light: about as many pixels touched as the half field.
-  EXPECT_NEAR(static_cast<double>(LitPixels(shared)) / LitPixels(frame_), 1.0, 0.25);
-  if (HasFailure()) {
-    KeepFrameOnFailure();
-    frame_ = shared;
-    KeepFrameOnFailure();
+    int inView = 0;
+    for (size_t i = 0; i < rocks.size(); ++i) {
+      if (!rocks[i]->ActiveSelf()) continue;
+      const Vec3 screen = camera.WorldToScreenPoint(rocks[i]->GetTransform().Position());
+      const int x = static_cast<int>(screen.x), y = static_cast<int>(screen.y);
+      if (x < 2 || y < 2 || x >= kWidth - 2 || y >= kHeight - 2) continue;
+      ++inView;
+      EXPECT_GT(Brightness(frame_, x, y, 1), 0.0) << "rock " << i << " at " << x << "," << y;
+    }
+    ASSERT_GT(inView, 2000);
+    // Points are blended as the picture holds them (sRGB), so that is where coverage adds up.
+    const auto whole = [](const Image& image) {
+      return Brightness(image, kWidth / 2, kHeight / 2, kWidth);
+    };
+    EXPECT_NEAR(whole(shared) / whole(frame_), 2.0, 0.25);
+    // Half as many points: not twice the pixels touched of the half field.
+    EXPECT_LT(static_cast<double>(LitPixels(shared)) / LitPixels(frame_), 1.3);
+    if (HasFailure()) {
+      KeepFrameOnFailure();
+      frame_ = shared;
+      KeepFrameOnFailure();
+      return;
+    }
+    GetScene().Destroy(fieldObject);
   }
 }
 

@@ -552,22 +552,29 @@ void Gles3Backend::AppendRockGroup(const Pass& pass, const RockField& field, siz
   rockPicks_.clear();
   const auto& spots = field.Spots();
   const auto& rocks = field.Rocks();
-  for (uint32_t i = group.first; i < group.first + group.count; ++i) {
-    const RockField::Spot& spot = spots[i];
-    const float reach = spot.size * reachPerSize;
-    if ((spot.position - eyeInField).SqrLength() > reach * reach) continue;
-    // As the points' vertex stage measures it.
-    const Vec3 centre = place.centre + place.turn * Scale(place.scale, spot.position);
-    const Vec3 worldScale = Scale(place.scale, rocks[i].scale);
-    const float radius = meshRadius * std::max({std::fabs(worldScale.x), std::fabs(worldScale.y),
-                                                std::fabs(worldScale.z)});
-    if (OutsideView(pass, centre, radius)) continue;
-    const float pixels = PixelRadius(pass, centre, radius);
-    if (pixels < largestPoint) continue;
-    const size_t level = LevelFor(pixels, false);
-    rockPicks_.push_back({i, static_cast<uint8_t>(level)});
-    ++counts[level];
-    largest[level] = std::max(largest[level], pixels);
+  const auto& cells = field.Cells();
+  for (uint32_t c = group.firstCell; c < group.firstCell + group.cellCount; ++c) {
+    const RockField::Cell& cell = cells[c];
+    // A cell whose largest rock would be a point even at the cell's nearest is passed over.
+    const float cellReach = cell.reach + cell.largestSize * reachPerSize;
+    if ((cell.centre - eyeInField).SqrLength() > cellReach * cellReach) continue;
+    for (uint32_t i = cell.first; i < cell.first + cell.count; ++i) {
+      const RockField::Spot& spot = spots[i];
+      const float reach = spot.size * reachPerSize;
+      if ((spot.position - eyeInField).SqrLength() > reach * reach) continue;
+      // As the points' vertex stage measures it.
+      const Vec3 centre = place.centre + place.turn * Scale(place.scale, spot.position);
+      const Vec3 worldScale = Scale(place.scale, rocks[i].scale);
+      const float radius = meshRadius * std::max({std::fabs(worldScale.x), std::fabs(worldScale.y),
+                                                  std::fabs(worldScale.z)});
+      if (OutsideView(pass, centre, radius)) continue;
+      const float pixels = PixelRadius(pass, centre, radius);
+      if (pixels < largestPoint) continue;
+      const size_t level = LevelFor(pixels, false);
+      rockPicks_.push_back({i, static_cast<uint8_t>(level)});
+      ++counts[level];
+      largest[level] = std::max(largest[level], pixels);
+    }
   }
   if (rockPicks_.empty()) return;
   instanceData_.resize((written + rockPicks_.size()) * kFloatsPerInstance);

@@ -95,12 +95,13 @@ int RockPass::DrawGroupCells(const RockField& field, const RockField::Group& gro
       std::max({std::fabs(place.scale.x), std::fabs(place.scale.y), std::fabs(place.scale.z)});
   const auto& cells = field.Cells();
   int draws = 0;
-  uint32_t runFirst = 0, runCount = 0;
+  // The run of rocks to draw, [first, end); a run goes on over a short gap of cells left out,
+  // whose rocks cost less to send through the vertex stage than a draw of their own.
+  uint32_t first = 0, end = 0;
   const auto flush = [&] {
-    if (runCount == 0) return;
-    glDrawArrays(GL_POINTS, static_cast<GLint>(runFirst), static_cast<GLsizei>(runCount));
+    if (end == first) return;
+    glDrawArrays(GL_POINTS, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
     ++draws;
-    runCount = 0;
   };
   for (uint32_t c = group.firstCell; c < group.firstCell + group.cellCount; ++c) {
     const RockField::Cell& cell = cells[c];
@@ -108,12 +109,12 @@ int RockPass::DrawGroupCells(const RockField& field, const RockField::Group& gro
                       place.scale.z * cell.centre.z);
     const Vec3 centre = place.centre + place.turn * scaled;
     const float radius = longest * (cell.reach + cell.largestSize * meshRadius);
-    if (view.outside && view.outside(centre, radius)) {
+    if (view.outside && view.outside(centre, radius)) continue;
+    if (end == first || cell.first - end > kLongestGap) {
       flush();
-      continue;
+      first = cell.first;
     }
-    if (runCount == 0) runFirst = cell.first;
-    runCount += cell.count;
+    end = cell.first + cell.count;
   }
   flush();
   return draws;

@@ -61,6 +61,10 @@ class RockPass {
   // out, and every rock again as it nears the size of a mesh.
   static constexpr size_t kRocksInFull = 25000;
 
+  // A draw of the rocks in view takes in a gap of up to this many rocks left out between two
+  // runs of them rather than making a draw of each run.
+  static constexpr uint32_t kLongestGap = 2 * RockField::kRocksPerCell;
+
   // The share of a field's small rocks that are drawn as points, by the field's rocks.
   static float ShareDrawn(size_t rocks);
 

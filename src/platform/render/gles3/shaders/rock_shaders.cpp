@@ -143,7 +143,11 @@ void main() {
   vec3 base = uColor.rgb;
   if (uHasMainTex) base *= textureLod(uMainTex, vec2(0.5), 16.0).rgb;
   vColor = vec4(LinearToSrgb(base * Light(centre)), alpha);
-  vDiameter = max(2.0 * pixels, 1.0) * sqrt(carried / alpha) * uDotScale;
+  // A soft disc of diameter d gives the light of pi (d^2 / 4 + 1 / 12) pixels; what the
+  // coverage cannot carry, the disc does by growing.
+  float diameter = max(2.0 * pixels, 1.0);
+  float grow = carried / alpha;
+  vDiameter = sqrt(grow * diameter * diameter + (grow - 1.0) / 3.0) * uDotScale;
   gl_Position = uViewProjection * vec4(centre, 1.0);
   // One pixel of room round the disc for its soft edge.
   gl_PointSize = vDiameter + 1.0;
