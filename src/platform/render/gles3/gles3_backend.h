@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/render/draw_list.h"
 #include "platform/render/gles3/gl_program.h"
+#include "platform/render/gles3/gl_state.h"
 #include "platform/render/gles3/gpu_mesh_cache.h"
 #include "platform/render/gles3/gpu_texture_cache.h"
 #include "platform/render/gles3/line_pass.h"
@@ -295,6 +297,19 @@ class Gles3Backend final : public RenderBackend {
   void SetShadowing(GlProgram& program, const Shadowing& shadowing);
   void BindTexture(GlProgram& program, const Material& material, const char* slot,
                    const char* sampler, const char* flag, int unit, bool srgb, int texels);
+  // Binds a texture from the texture cache, which may have deleted textures since (whose
+  // names a new texture can take): then what the units hold is asked of GL again.
+  void BindCachedTexture(int unit, unsigned texture);
+  // Binds a vertex array that draws the mesh's instances from the first one. Each draw of a
+  // mesh in a pass (the first, the second, ...) has a vertex array of its own, whose instance
+  // attributes keep pointing where they were last set: in a steady view that is where its
+  // instances are again, and nothing needs pointing.
+  void BindBatchArray(const GpuMeshCache::GpuMesh& gpu, uint32_t first);
+  // Points the bound vertex array at the instances from the first one, unless it does.
+  void PointInstances(unsigned vertexArray, uint32_t first);
+  // After code that sets GL's state itself (the sky, the rock points, the lines, the
+  // interface).
+  void ForgetState() { state_.Forget(); }
 
   ResourceStore* resources_;
   Diagnostics* diagnostics_;
@@ -359,6 +374,15 @@ class Gles3Backend final : public RenderBackend {
   Vec3 shadowLightColor_;
   bool castShadows_ = false;
   std::vector<DrawList::Light> ownLight_;
+  GlState state_;
+  uint64_t textureDeletionsSeen_ = 0;
+  // Per vertex array that draws instances, the first instance its attributes point at.
+  std::unordered_map<unsigned, uint32_t> instancesPointed_;
+  // The vertex arrays of a mesh's draws by pass, mesh and draw of the mesh in the pass; the
+  // draws of each mesh so far in this pass.
+  static constexpr uint32_t kBatchArraysPerMesh = 8;
+  std::unordered_map<uint64_t, unsigned> batchArrays_;
+  std::unordered_map<unsigned, uint32_t> meshDrawsThisPass_;
   unsigned dotArray_ = 0;
   unsigned dotBuffer_ = 0;
   unsigned instanceBuffer_ = 0;
