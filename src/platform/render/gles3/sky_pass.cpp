@@ -252,6 +252,7 @@ bool SkyPass::Prepare(GpuTextureCache& textures) {
         mapId, *member, Color(tint.r * kSkyDim, tint.g * kSkyDim, tint.b * kSkyDim), &made);
   }
   linearMapFrom_ = mapId;
+  linearMapMember_ = member;
   return made;
 }
 
@@ -327,7 +328,9 @@ int SkyPass::Draw(const Camera& camera, GpuTextureCache& textures, const std::ve
     // Without glows every cell is plain; without a map the plain ones keep the clear colour.
     ChooseCells(glow != nullptr ? glows : std::vector<Glow>{}, reach);
     if (mapId != 0 && plainIndexCount_ > 0) {
-      const bool linear = linearMapId_ != 0 && linearMapFrom_ == mapId;
+      // Made from the picture drawn now (not one that came since, at a GL name set free).
+      const bool linear = linearMapId_ != 0 && linearMapFrom_ == mapId &&
+                          linearMapMember_ == textures.Uploaded(*map, true);
       GlProgram& plain = linear ? linearSkyProgram_ : skyProgram_;
       plain.Use();
       glUniformMatrix4fv(plain.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);

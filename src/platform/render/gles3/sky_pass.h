@@ -112,6 +112,7 @@ class SkyPass {
   SkyLinearMap linearMap_;
   unsigned linearMapId_ = 0;
   unsigned linearMapFrom_ = 0;  // the map's GL texture it was made from
+  const Texture* linearMapMember_ = nullptr;
   std::array<std::unique_ptr<GlProgram>, kMaxGlows> glowPrograms_;
   GlProgram starProgram_;
   const Material* sky_ = nullptr;
