@@ -1,9 +1,13 @@
 // The sky's part of a frame's CPU on a screen without multisampling (a software renderer's):
 // the explorer's default start through the GLES3 back end, waiting for the GPU (on llvmpipe:
 // its drawing threads) inside the measured time, with the sky kept and drawn again a band at a
-// time as the camera follows the Earth, left out (the colour only cleared), and drawn whole in
-// every frame, side by side in one run. Each iteration is one frame of 1/60 s, so a run of a
-// few seconds holds many bands' drawings: the mean is the sky's cost spread over the frames.
+// time as the camera follows the Earth, left out (the colour only cleared), drawn whole in
+// every frame, kept but never drawn again (what showing it costs) and kept with one band drawn
+// again in every frame (what a band costs), side by side in one run. Each iteration is one
+// frame of 1/60 s, so a run of a few seconds holds many bands' drawings: the mean is the sky's
+// cost spread over the frames. Counters: bands, the bands drawn a frame; with the sky's marks
+// (second argument 1), sky_ms, the CPU of the sky alone a frame (between a glFinish before and
+// after it), and sky_share, that over the whole CPU of the frames.
 #include <benchmark/benchmark.h>
 
 #include <ctime>

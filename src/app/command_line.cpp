@@ -27,7 +27,7 @@ const char* CommandLine::Usage() {
          "                         [--input FILE]]\n"
          "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
          "             [--print-screen NAME] [--print-ui] [--detail full|screen] [--samples N]\n"
-         "             [--stats] [--prefs FILE] [--mute] [--audio]\n"
+         "             [--stats] [--prefs FILE] [--mute] [--audio] [--sky kept|off|every]\n"
          "             [--date YYYY-MM-DDTHH:MMZ|now]  (UTC, 1800-01-01T00:00Z to "
          "2201-01-01T00:00Z)\n"
          "       solar --check-data FILE\n"
@@ -74,6 +74,17 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
            return "--detail takes full (every body at its own level) or screen (the default)";
          }
          options.fullDetail = v == "full";
+         return std::nullopt;
+       }},
+      {"--sky",
+       [&](const std::string& v) -> std::optional<std::string> {
+         if (v != "kept" && v != "off" && v != "every") {
+           return "--sky takes kept (the default), off (left out) or every (drawn whole in "
+                  "every frame)";
+         }
+         options.sky = v == "kept"  ? Options::Sky::kKept
+                       : v == "off" ? Options::Sky::kLeftOut
+                                    : Options::Sky::kEveryFrame;
          return std::nullopt;
        }},
       {"--seed",

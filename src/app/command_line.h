@@ -32,6 +32,10 @@ struct Options {
   std::string view;
   // Draw every body at the level it is dressed at, whatever its size on the screen.
   bool fullDetail = false;
+  // How a screen without multisampling gets its sky: kept between frames (the default), left
+  // out (black behind the bodies), or drawn whole in every frame; to measure what it costs.
+  enum class Sky { kKept, kLeftOut, kEveryFrame };
+  Sky sky = Sky::kKept;
   // Samples per pixel for multisampling (window, headless framebuffer, render textures);
   // 0 or 1 turns it off. Fewer are used where the device has fewer.
   int samples = 4;

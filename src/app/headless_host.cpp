@@ -48,6 +48,7 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   if (!backend.Initialize()) return 1;
   backend.SetScreenFramebuffer(context->Framebuffer());
   backend.SetFullDetail(options.fullDetail);
+  session.ChooseSky(backend);
   Runtime& runtime = session.GetRuntime();
   double renderMs = 0.0;
   runtime.render = [&backend, &runtime, &renderMs] {

@@ -52,6 +52,20 @@ ShipInterface* FindShip(Scene& scene) {
 
 }  // namespace
 
+void HostSession::ChooseSky(Gles3Backend& backend) const {
+  switch (options_->sky) {
+    case Options::Sky::kKept:
+      backend.SetSkyDrawing(Gles3Backend::SkyDrawing::kKept);
+      break;
+    case Options::Sky::kLeftOut:
+      backend.SetSkyDrawing(Gles3Backend::SkyDrawing::kLeftOut);
+      break;
+    case Options::Sky::kEveryFrame:
+      backend.SetSkyDrawing(Gles3Backend::SkyDrawing::kEveryFrame);
+      break;
+  }
+}
+
 void HostSession::ChooseSamples(Gles3Backend& backend, bool writesPicture) const {
   if (options_->samplesGiven || writesPicture) {
     backend.SetSamples(options_->samples);

@@ -32,6 +32,8 @@ class HostSession {
   // renderer is a GPU and none on a software renderer; a run that writes a picture (writes
   // true) keeps the 4 there too, for its smooth edges. Before the back end's Initialize.
   void ChooseSamples(Gles3Backend& backend, bool writesPicture) const;
+  // The sky's drawing on a screen without multisampling, as --sky says.
+  void ChooseSky(Gles3Backend& backend) const;
   // What --print-state prints, as text; empty when the scene has no system.
   std::string StateText();
   // What --print-screen NAME prints, without the line end.

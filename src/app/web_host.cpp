@@ -239,6 +239,7 @@ int WebHost::Run(const Options& options, const std::string& resourcesDir) {
   run->session.ChooseSamples(*run->backend, false);
   if (!run->backend->Initialize()) return 1;
   run->backend->SetFullDetail(options.fullDetail);
+  run->session.ChooseSky(*run->backend);
   runtime.render = [&runtime] {
     const double start = emscripten_get_now();
     run->backend->RenderFrame(runtime.GetScene());

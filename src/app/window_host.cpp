@@ -45,6 +45,7 @@ int WindowHost::Run(const Options& options, const std::string& resourcesDir) {
   session.ChooseSamples(backend, false);
   if (!backend.Initialize()) return 1;
   backend.SetFullDetail(options.fullDetail);
+  session.ChooseSky(backend);
   Runtime& runtime = session.GetRuntime();
   double renderMs = 0.0;
   runtime.render = [&backend, &runtime, &renderMs] {

@@ -72,6 +72,7 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.samplesGiven, expected.samplesGiven);
   EXPECT_EQ(actual.prefs, expected.prefs);
   EXPECT_EQ(actual.fullDetail, expected.fullDetail);
+  EXPECT_EQ(actual.sky, expected.sky);
   EXPECT_EQ(actual.mute, expected.mute);
   EXPECT_EQ(actual.audio, expected.audio);
   // Within a millisecond.
@@ -162,6 +163,9 @@ const OptionRow kOptionRows[] = {
     {"prefs", {"--prefs", "p.txt"}, [](Options& o) { o.prefs = "p.txt"; }},
     {"detail_full", {"--detail", "full"}, [](Options& o) { o.fullDetail = true; }},
     {"detail_screen", {"--detail", "screen"}, [](Options&) {}},
+    {"sky_kept", {"--sky", "kept"}, [](Options&) {}},
+    {"sky_off", {"--sky", "off"}, [](Options& o) { o.sky = Options::Sky::kLeftOut; }},
+    {"sky_every", {"--sky", "every"}, [](Options& o) { o.sky = Options::Sky::kEveryFrame; }},
     {"mute", {"--mute"}, [](Options& o) { o.mute = true; }},
     {"audio", {"--headless", "--audio"}, [](Options& o) { o.headless = o.audio = true; }},
     // Julian dates from the almanac's tables.
@@ -250,6 +254,8 @@ const ErrorRow kErrorRows[] = {
     {"samples_letters", {"--samples", "four"}},
     {"detail_without_value", {"--detail"}},
     {"detail_unknown_word", {"--detail", "high"}},
+    {"sky_without_value", {"--sky"}},
+    {"sky_unknown_word", {"--sky", "none"}},
     {"date_without_value", {"--date"}},
     {"date_without_zone", {"--date", "2027-08-02T10:07"}},
     {"date_without_time", {"--date", "2027-08-02"}},

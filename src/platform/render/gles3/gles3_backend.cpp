@@ -305,6 +305,10 @@ void Gles3Backend::MarkedSky(const Camera& camera, unsigned framebuffer) {
 }
 
 void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
+  if (skyDrawing_ != SkyDrawing::kLeftOut && sky_.Prepare(*textures_)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, camera.PixelWidth(), camera.PixelHeight());
+  }
   // Known rather than asked of GL: in a browser a query waits for the GPU to catch up.
   const bool multisampled = drawTarget_ != screenFramebuffer_;
   if (camera.targetTexture != nullptr || multisampled) {

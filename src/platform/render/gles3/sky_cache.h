@@ -33,7 +33,7 @@ class SkyCache {
   // unless covered: the sky's drawing then writes each of their pixels (a map has come),
   // and a software renderer clears part of a picture by shading it. A picture of another size
   // is made anew, and then only the bands drawn into it hold a view.
-  void BeginDrawing(const View& view, int first, int count, bool covered);
+  void BeginDrawing(const View& view, int first, int count, bool covered = false);
   // Ends the drawing of bands: the scissor is off again.
   void EndDrawing();
   // Copies the kept picture onto the framebuffer, which has its size and no multisampling, and

@@ -60,6 +60,9 @@ bool SkyPass::Initialize(std::string* error) {
     *error = "shader \"sky glow\" failed to build";
     return false;
   }
+  // Without it (or its program) the plain cells decode the map as they draw.
+  std::string ignored;
+  if (linearMap_.Initialize()) linearSkyProgram_.Build(kSkyLinearShader, &ignored);
   MakeSphere();
   glGenVertexArrays(1, &starArray_);
   glGenBuffers(1, &starBuffer_);
@@ -237,6 +240,22 @@ float SkyPass::PointScale(const Camera& camera) {
   return camera.targetTexture != nullptr ? 0.75f : std::max(Screen::DpiScale(), 1.0f);
 }
 
+bool SkyPass::Prepare(GpuTextureCache& textures) {
+  const Texture* map = Map();
+  const unsigned mapId = map != nullptr ? textures.Get(*map, true) : 0;
+  const Texture* member = map != nullptr ? textures.Uploaded(*map, true) : nullptr;
+  bool made = false;
+  linearMapId_ = 0;
+  if (mapId != 0 && member != nullptr && linearSkyProgram_.Id() != 0) {
+    const Color tint = Tint();
+    linearMapId_ = linearMap_.Get(
+        mapId, *member, Color(tint.r * kSkyDim, tint.g * kSkyDim, tint.b * kSkyDim), &made);
+  }
+  linearMapFrom_ = mapId;
+  linearMapMember_ = member;
+  return made;
+}
+
 void SkyPass::SetMap(GlProgram& program, unsigned mapId) {
   const Color tint = Tint();
   glUniform3f(program.Uniform("uTint"), tint.r * kSkyDim, tint.g * kSkyDim, tint.b * kSkyDim);
@@ -309,9 +328,19 @@ int SkyPass::Draw(const Camera& camera, GpuTextureCache& textures, const std::ve
     // Without glows every cell is plain; without a map the plain ones keep the clear colour.
     ChooseCells(glow != nullptr ? glows : std::vector<Glow>{}, reach);
     if (mapId != 0 && plainIndexCount_ > 0) {
-      skyProgram_.Use();
-      glUniformMatrix4fv(skyProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
-      SetMap(skyProgram_, mapId);
+      // Made from the picture drawn now (not one that came since, at a GL name set free).
+      const bool linear = linearMapId_ != 0 && linearMapFrom_ == mapId &&
+                          linearMapMember_ == textures.Uploaded(*map, true);
+      GlProgram& plain = linear ? linearSkyProgram_ : skyProgram_;
+      plain.Use();
+      glUniformMatrix4fv(plain.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+      if (linear) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, linearMapId_);
+        plain.SetInt("uMainTex", 0);
+      } else {
+        SetMap(skyProgram_, mapId);
+      }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(plainIndexCount_), GL_UNSIGNED_SHORT,
                      nullptr);
       ++draws;

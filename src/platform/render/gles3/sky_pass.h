@@ -6,6 +6,7 @@
 
 #include "platform/math/mat4.h"
 #include "platform/render/gles3/gl_program.h"
+#include "platform/render/gles3/sky_linear_map.h"
 #include "platform/render/star_catalog.h"
 
 namespace solar {
@@ -54,6 +55,9 @@ class SkyPass {
   ~SkyPass();
   // The sky material may be null; stars is what to draw as points.
   void SetSky(const Material* sky, std::vector<SkyStar> stars);
+  // Makes what the frame's drawings of the sky need from the map's picture as it now is;
+  // true when that drew into a framebuffer of its own (which is then bound).
+  bool Prepare(GpuTextureCache& textures);
   // The part of the camera's picture to draw: rows from a part of its height to another (0 at
   // the bottom, 1 at the top).
   struct Rows {
@@ -103,6 +107,12 @@ class SkyPass {
   void SetGlows(GlProgram& program, const std::vector<Glow>& glows, int count);
 
   GlProgram skyProgram_;
+  // The plain cells from the map in linear light, where the device draws into half floats.
+  GlProgram linearSkyProgram_;
+  SkyLinearMap linearMap_;
+  unsigned linearMapId_ = 0;
+  unsigned linearMapFrom_ = 0;  // the map's GL texture it was made from
+  const Texture* linearMapMember_ = nullptr;
   std::array<std::unique_ptr<GlProgram>, kMaxGlows> glowPrograms_;
   GlProgram starProgram_;
   const Material* sky_ = nullptr;

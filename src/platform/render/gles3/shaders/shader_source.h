@@ -20,6 +20,7 @@ extern const ShaderSource kDotShader;
 extern const ShaderSource kUnlitShader;
 extern const ShaderSource kSkyShader;
 extern const ShaderSource kSkyGlowShader;
+extern const ShaderSource kSkyLinearShader;
 extern const ShaderSource kStarShader;
 extern const ShaderSource kUiShader;
 extern const ShaderSource kLineShader;

@@ -27,6 +27,28 @@ void main() {
 }
 )"};
 
+// The sky map as kSkyShader shows it, from its picture already in linear light, dimmed and
+// tinted (SkyLinearMap): no sRGB texel to decode.
+const ShaderSource kSkyLinearShader = {"sky linear",
+                                       R"(
+layout(location = 0) in vec3 aDirection;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = (uViewProjection * vec4(aDirection, 0.0)).xyww;
+}
+)",
+                                       R"(
+in vec2 vUv;
+uniform sampler2D uMainTex;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(LinearToSrgb(textureLod(uMainTex, vUv, 0.0).rgb), 1.0);
+}
+)"};
+
 // The sky with the glows of the stars in view, added in linear light so that they lie smoothly
 // over the Milky Way and have no edge anywhere. Drawn only where a glow reaches (a patch round
 // each star, or the whole sphere when a star is near): the software renderers run every step
