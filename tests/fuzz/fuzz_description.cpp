@@ -18,6 +18,7 @@
 #include "platform/app/png_file.h"
 #include "platform/ui/ui_text.h"
 #include "support/explorer_run.h"
+#include "system/line_reader.h"
 #include "system/solar_system_handler.h"
 
 namespace {
@@ -48,6 +49,24 @@ const std::filesystem::path& Scratch() {
   return folder;
 }
 
+// A load steps ten records a frame and every frame visits every body, so a run's cost grows as
+// the square of its records. What a description can do to the program shows in a few hundred
+// records; the rest of a longer one is left out, which keeps each run short.
+constexpr int kMostRecords = 200;
+
+// The text up to the end of its kMostRecords-th record, read as the loader reads it.
+std::string_view FirstRecords(std::string_view text) {
+  solar::LineReader reader(text);
+  std::string_view line;
+  int records = 0;
+  while (reader.Next(line)) {
+    if (line == "CREATE" && ++records == kMostRecords) {
+      return text.substr(0, static_cast<size_t>(line.data() + line.size() - text.data()));
+    }
+  }
+  return text;
+}
+
 // Ten records a frame and a few frames of refresh and reset. The shortest record ("CREATE" and
 // its line end) is 7 bytes; twice the frames that many records take is the most a load of
 // this size may take.
@@ -72,11 +91,12 @@ bool StepUntilLoaded(solar::testing::ExplorerRun& run, size_t bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace solar;
   const std::filesystem::path description = Scratch() / "system.txt";
+  const std::string_view text = FirstRecords(fuzz::AsText(data, size));
   std::ofstream(description, std::ios::binary)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
   testing::ExplorerRun run(Scratch() / "store", description, true);
   run.SetInterfaceShown(false);
-  if (!StepUntilLoaded(run, size)) fuzz::Fail("the load did not end");
+  if (!StepUntilLoaded(run, text.size())) fuzz::Fail("the load did not end");
   if (std::string bad = run.FirstNonFinite(); !bad.empty()) fuzz::Fail("after loading: " + bad);
   run.SetInterfaceShown(true);
   run.TopTimeFactor();

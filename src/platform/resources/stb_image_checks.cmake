@@ -1,7 +1,8 @@
-# Debian's stb_image (2022) trusts corrupt JPEG data in two places that later stb releases check:
+# Debian's stb_image (2022) trusts corrupt JPEG data in places that later stb releases check:
 # its decoder takes bits it has not read (the count of bits in hand goes below zero and the next
-# refill shifts by more than 31), and it looks up a symbol outside its code table. The copy the
-# loader compiles gets the same checks here. Every check must find its place, or the configure step stops.
+# refill shifts by more than 31), it looks up a symbol outside its code table, and it lets a
+# block's DC value overflow. The copy the loader compiles gets the same checks here. Every check
+# must find its place, or the configure step stops.
 #   SOLAR_STB_IMAGE_DIR: set to the folder that holds the checked stb_image.h.
 file(READ ${SOLAR_STB_DIR}/stb_image.h stb_image)
 
@@ -33,6 +34,20 @@ endforeach()
 solar_stb_check("the symbol number"
   "h->delta[k];\n   STBI_ASSERT("
   "h->delta[k];\n   if (c < 0 || c >= 256) return -1;\n   STBI_ASSERT(")
+
+# A DC value runs up by the differences of corrupt blocks until the sum or its product with the
+# quantiser no longer fits (undefined in C); later stb releases refuse such data, as here: the sum
+# must fit an int and the product the short it is stored in.
+foreach(dc_case "baseline;   ;dequant[0]" "progressive;      ;(1 << j->succ_low)")
+  list(GET dc_case 0 what)
+  list(GET dc_case 1 indent)
+  list(GET dc_case 2 factor)
+  set(sum "(long long) j->img_comp[b].dc_pred + diff")
+  set(product "(long long) dc * ${factor}")
+  solar_stb_check("the ${what} DC value"
+    "${indent}dc = j->img_comp[b].dc_pred + diff;\n${indent}j->img_comp[b].dc_pred = dc;\n${indent}data[0] = (short) (dc * ${factor});"
+    "${indent}if (${sum} > 2147483647LL || ${sum} < -2147483647LL - 1) return stbi__err(\"bad delta\", \"Corrupt JPEG\");\n${indent}dc = j->img_comp[b].dc_pred + diff;\n${indent}j->img_comp[b].dc_pred = dc;\n${indent}if (${product} > 32767 || ${product} < -32768) return stbi__err(\"bad DC value\", \"Corrupt JPEG\");\n${indent}data[0] = (short) (dc * ${factor});")
+endforeach()
 
 set(SOLAR_STB_IMAGE_DIR ${CMAKE_BINARY_DIR}/third_party/stb)
 file(WRITE ${CMAKE_BINARY_DIR}/third_party/stb_image.h.new "${stb_image}")
