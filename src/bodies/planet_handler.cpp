@@ -103,9 +103,11 @@ void PlanetHandler::Start() {
 
 void PlanetHandler::Update() {
   if (AnimationReset) ResetPlanet();
-  if (AnimationEnabled) {
-    SolarSystemHandler* root = GetSolarSystemHandler();
-    if (root != nullptr && root->AnimationEnabled) UpdatePosition(*root);
+  SolarSystemHandler* root = AnimationEnabled ? GetSolarSystemHandler() : nullptr;
+  if (root != nullptr && root->AnimationEnabled) {
+    UpdatePosition(*root);
+  } else if (placesOnRead) {
+    StandStill();
   }
   if (ResulutionType != requestedResulutionType) ChangeResolution();
   if (SaveToFile) WriteDump();
@@ -193,6 +195,12 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
   transform.SetBound(&centre, stepDistance * (1.0f + 1e-5f) + boundExtent);
 }
 
+void PlanetHandler::StandStill() {
+  // Its parent may move on without it: where it stands is no longer bound to its parent.
+  Transform& transform = GetSceneObject().GetTransform();
+  if (transform.GetBound().anchor.Get() != nullptr) transform.SetBound(nullptr, 0.0f);
+}
+
 void PlanetHandler::MeasureBoundExtent() {
   const SceneObject& self = GetSceneObject();
   const Transform& transform = self.GetTransform();
@@ -215,6 +223,11 @@ void PlanetHandler::MeasureBoundExtent() {
   // A little over, for the rounding of the products the users of the bound work out.
   boundExtent = reach * size * (1.0f + 1e-5f);
   extentScale = transform.LocalScale();
+  // A bound already given grows or shrinks with the body at once, for whatever reads it before
+  // the next step.
+  if (Transform* anchor = transform.GetBound().anchor.Get()) {
+    GetSceneObject().GetTransform().SetBound(anchor, stepDistance * (1.0f + 1e-5f) + boundExtent);
+  }
 }
 
 void PlanetHandler::PlaceNow(Transform& transform) {

@@ -269,6 +269,8 @@ class PlanetHandler final : public ObjectHandler,
   // place and its parent's sphere, once after each placement.
   void RefreshTrueSphere() override;
   void MeasureBoundExtent();
+  // A body that does not move this frame while it is placed on read.
+  void StandStill();
   // The equator's radius at the Realistic scale, length units.
   double TrueRadius(SolarSystemHandler& root);
   Vec3 OrbitalAxis() const;

@@ -169,7 +169,6 @@ void Transform::RestartTurn() {
 
 void Transform::SetLocalScale(Vec3 scale) {
   Settle();
-  MovedOutsideBound();
   localScale_ = scale;
   ChildPlacementChanged();
   MarkWorldDirty();
