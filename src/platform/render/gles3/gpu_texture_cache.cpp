@@ -312,7 +312,10 @@ void GpuTextureCache::SetSynchronous(bool synchronous) {
 }
 
 void GpuTextureCache::Release(Entry& entry) {
-  if (entry.id != 0) glDeleteTextures(1, &entry.id);
+  if (entry.id != 0) {
+    glDeleteTextures(1, &entry.id);
+    ++deletions_;
+  }
   uploadedBytes_ -= entry.bytes;
   entry.id = 0;
   entry.bytes = 0;
@@ -396,6 +399,7 @@ void GpuTextureCache::ReleaseGoneTargets() {
       continue;
     }
     DeleteTarget(target);
+    ++deletions_;
     it = targets_.erase(it);
   }
 }
