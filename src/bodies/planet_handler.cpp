@@ -207,15 +207,8 @@ void PlanetHandler::MeasureBoundExtent() {
   const Vec3 scale = transform.WorldScaleUnplaced();
   const float size = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   float reach = 0.0f;
-  if (const auto* holder = self.GetComponent<MeshHolder>(); holder != nullptr && holder->mesh) {
-    if (holder->mesh.get() != extentMesh) {
-      extentMesh = holder->mesh.get();
-      extentMeshRadius = 0.0f;
-      for (const Vec3& p : extentMesh->positions)
-        extentMeshRadius = std::max(extentMeshRadius, p.Length());
-    }
-    reach = extentMeshRadius;
-  }
+  if (const auto* holder = self.GetComponent<MeshHolder>(); holder != nullptr && holder->mesh)
+    reach = holder->mesh->Radius();
   if (const auto* sphere = self.GetComponent<SphereCollider>())
     reach = std::max(reach, sphere->center.Length() + sphere->radius);
   if (const auto* box = self.GetComponent<BoxCollider>())

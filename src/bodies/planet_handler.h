@@ -301,11 +301,9 @@ class PlanetHandler final : public ObjectHandler,
   // Placed by its motion since its true sphere was last worked out.
   bool trueSphereDue = false;
   // How far what the body draws and collides with reaches from its centre, world units, for
-  // the local scale it was measured at; and the mesh whose radius it took, with that radius.
+  // the local scale it was measured at.
   float boundExtent = 0.0f;
   Vec3 extentScale;
-  const Mesh* extentMesh = nullptr;
-  float extentMeshRadius = 0.0f;
   MotionCache motion;
   AsteroidDressing dressing;
   Ref<PlanetHandler> _roundAbout;

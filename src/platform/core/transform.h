@@ -64,7 +64,12 @@ class Transform final : public Component {
   // The place and turn have moved on: the placer works them out at their next read, once,
   // and what hangs below follows. Every setter first settles what is due, so that a place set
   // after this call stands as it would after a placement made at once.
-  void PlacementDue();
+  void PlacementDue() {
+    if (placer_ == nullptr) return;
+    placementDue_ = true;
+    ChildPlacementChanged();
+    MarkWorldDirty();
+  }
   bool IsPlacementDue() const { return placementDue_; }
   // Has the placer work out a due place and turn now.
   void Settle() const {

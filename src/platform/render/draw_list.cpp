@@ -165,24 +165,8 @@ bool DrawList::MayShow(const Transform& transform, const Mesh& mesh) {
   }
   const Vec3 scale = transform.WorldScale();
   const float radius =
-      MeshRadius(mesh) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+      mesh.Radius() * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   return views_.MayShow(transform.PrecisePosition(), 0.0f, radius);
-}
-
-float DrawList::MeshRadius(const Mesh& mesh) {
-  // Bodies mostly share a handful of meshes: the one asked last is likely asked next.
-  if (lastRadius_ == nullptr || lastMesh_ != &mesh) {
-    lastMesh_ = &mesh;
-    lastRadius_ = &meshRadii_[&mesh];
-  }
-  KnownRadius& known = *lastRadius_;
-  if (known.vertices != mesh.positions.data() || known.count != mesh.positions.size()) {
-    known.vertices = mesh.positions.data();
-    known.count = mesh.positions.size();
-    known.radius = 0.0f;
-    for (const Vec3& p : mesh.positions) known.radius = std::max(known.radius, p.Length());
-  }
-  return known.radius;
 }
 
 void DrawList::AddOpaque(const Mesh& mesh, const Material& material, const Mat4& model,
