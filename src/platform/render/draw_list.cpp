@@ -156,13 +156,14 @@ void DrawList::Add(const MeshRenderer& renderer) {
 }
 
 bool DrawList::MayShow(const Transform& transform, const Mesh& mesh) {
-  if (transform.IsPlacementDue()) {
-    const Transform::Bound& bound = transform.GetBound();
-    const Transform* anchor = bound.anchor.Get();
-    // The bound's reach holds what the object draws.
-    if (anchor != nullptr && !views_.MayShow(anchor->PrecisePosition(), bound.reach, 0.0f))
-      return false;
-  }
+  // Only what gives a bound (what moves and is placed when read) is culled here; the back end
+  // culls the rest as it draws.
+  const Transform::Bound& bound = transform.GetBound();
+  const Transform* anchor = bound.anchor.Get();
+  if (anchor == nullptr) return true;
+  // The bound's reach holds what the object draws.
+  if (transform.IsPlacementDue() && !views_.MayShow(anchor->PrecisePosition(), bound.reach, 0.0f))
+    return false;
   const Vec3 scale = transform.WorldScale();
   const float radius =
       mesh.Radius() * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});

@@ -99,8 +99,8 @@ class DrawList {
   };
 
   void Add(const MeshRenderer& renderer);
-  // Whether some camera may show the mesh on this transform, asked of the place it has or, when
-  // that is not worked out yet, of where its bound says it can be.
+  // Whether some camera may show the mesh on this transform, asked of where its bound says it
+  // can be while its place is not worked out, then of its place. True without a bound.
   bool MayShow(const Transform& transform, const Mesh& mesh);
   void AddOpaque(const Mesh& mesh, const Material& material, const Mat4& model, Vec3d place);
   void GatherInstances();
