@@ -196,8 +196,11 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
 }
 
 void PlanetHandler::StandStill() {
-  // Its parent may move on without it: where it stands is no longer bound to its parent.
+  // Its parent may move on without it: the place it fell due at is worked out now, before the
+  // parent moves further, and where it stands is no longer bound to its parent. (A parent that
+  // stepped earlier in this frame has moved on by that one step already.)
   Transform& transform = GetSceneObject().GetTransform();
+  transform.Settle();
   if (transform.GetBound().anchor.Get() != nullptr) transform.SetBound(nullptr, 0.0f);
 }
 
