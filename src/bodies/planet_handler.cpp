@@ -103,9 +103,11 @@ void PlanetHandler::Start() {
 
 void PlanetHandler::Update() {
   if (AnimationReset) ResetPlanet();
-  if (AnimationEnabled) {
-    SolarSystemHandler* root = GetSolarSystemHandler();
-    if (root != nullptr && root->AnimationEnabled) UpdatePosition(*root);
+  SolarSystemHandler* root = AnimationEnabled ? GetSolarSystemHandler() : nullptr;
+  if (root != nullptr && root->AnimationEnabled) {
+    UpdatePosition(*root);
+  } else if (placesOnRead) {
+    StandStill();
   }
   if (ResulutionType != requestedResulutionType) ChangeResolution();
   if (SaveToFile) WriteDump();
@@ -193,21 +195,23 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
   transform.SetBound(&centre, stepDistance * (1.0f + 1e-5f) + boundExtent);
 }
 
+void PlanetHandler::StandStill() {
+  // Its parent may move on without it: the place it fell due at is worked out now, before the
+  // parent moves further, and where it stands is no longer bound to its parent. (A parent that
+  // stepped earlier in this frame has moved on by that one step already.)
+  Transform& transform = GetSceneObject().GetTransform();
+  transform.Settle();
+  if (transform.GetBound().anchor.Get() != nullptr) transform.SetBound(nullptr, 0.0f);
+}
+
 void PlanetHandler::MeasureBoundExtent() {
   const SceneObject& self = GetSceneObject();
   const Transform& transform = self.GetTransform();
   const Vec3 scale = transform.WorldScaleUnplaced();
   const float size = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   float reach = 0.0f;
-  if (const auto* holder = self.GetComponent<MeshHolder>(); holder != nullptr && holder->mesh) {
-    if (holder->mesh.get() != extentMesh) {
-      extentMesh = holder->mesh.get();
-      extentMeshRadius = 0.0f;
-      for (const Vec3& p : extentMesh->positions)
-        extentMeshRadius = std::max(extentMeshRadius, p.Length());
-    }
-    reach = extentMeshRadius;
-  }
+  if (const auto* holder = self.GetComponent<MeshHolder>(); holder != nullptr && holder->mesh)
+    reach = holder->mesh->Radius();
   if (const auto* sphere = self.GetComponent<SphereCollider>())
     reach = std::max(reach, sphere->center.Length() + sphere->radius);
   if (const auto* box = self.GetComponent<BoxCollider>())
@@ -215,6 +219,11 @@ void PlanetHandler::MeasureBoundExtent() {
   // A little over, for the rounding of the products the users of the bound work out.
   boundExtent = reach * size * (1.0f + 1e-5f);
   extentScale = transform.LocalScale();
+  // A bound already given grows or shrinks with the body at once, for whatever reads it before
+  // the next step.
+  if (Transform* anchor = transform.GetBound().anchor.Get()) {
+    GetSceneObject().GetTransform().SetBound(anchor, stepDistance * (1.0f + 1e-5f) + boundExtent);
+  }
 }
 
 void PlanetHandler::PlaceNow(Transform& transform) {

@@ -269,6 +269,8 @@ class PlanetHandler final : public ObjectHandler,
   // place and its parent's sphere, once after each placement.
   void RefreshTrueSphere() override;
   void MeasureBoundExtent();
+  // A body that does not move this frame while it is placed on read.
+  void StandStill();
   // The equator's radius at the Realistic scale, length units.
   double TrueRadius(SolarSystemHandler& root);
   Vec3 OrbitalAxis() const;
@@ -299,11 +301,9 @@ class PlanetHandler final : public ObjectHandler,
   // Placed by its motion since its true sphere was last worked out.
   bool trueSphereDue = false;
   // How far what the body draws and collides with reaches from its centre, world units, for
-  // the local scale it was measured at; and the mesh whose radius it took, with that radius.
+  // the local scale it was measured at.
   float boundExtent = 0.0f;
   Vec3 extentScale;
-  const Mesh* extentMesh = nullptr;
-  float extentMeshRadius = 0.0f;
   MotionCache motion;
   AsteroidDressing dressing;
   Ref<PlanetHandler> _roundAbout;

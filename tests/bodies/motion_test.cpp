@@ -656,5 +656,23 @@ TEST_F(MotionTest, AReadBodyIsPlacedOnceAFrameAndAPlaceSetAfterTheStepStands) {
   EXPECT_NEAR((transform.Position() - SunPosition()).Length(), 10.0f, 1e-4f);
 }
 
+TEST_F(MotionTest, ABodyBoundToItsParentHoldsAllOfItAndLosesTheBoundWhenItStandsStill) {
+  PlanetHandler& planet = AddPlanet();
+  planet.Period = 3.0f;
+  PlanetHandler& moon = AddBody("Moon", "Planet");
+  moon.Distant = 2.0f;
+  moon.Period = 0.4f;
+  world.Step(5);
+  const Transform::Bound& bound = moon.GetTransform().GetBound();
+  ASSERT_EQ(bound.anchor.Get(), &planet.GetTransform());
+  // Its distance and its own radius (the globe's half size) at least.
+  const float apart = (moon.GetTransform().Position() - planet.GetTransform().Position()).Length();
+  EXPECT_GE(bound.reach, apart + 0.5f * moon.GetTransform().Size());
+  EXPECT_LT(bound.reach, 1.01f * (apart + moon.GetTransform().Size()));
+  moon.AnimationEnabled = false;
+  world.Step(2);
+  EXPECT_EQ(moon.GetTransform().GetBound().anchor.Get(), nullptr) << "the planet moves on";
+}
+
 }  // namespace
 }  // namespace solar

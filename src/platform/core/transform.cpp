@@ -88,13 +88,6 @@ void Transform::PlaceOnRead(TransformPlacer* placer) {
   placer_ = placer;
 }
 
-void Transform::PlacementDue() {
-  if (placer_ == nullptr) return;
-  placementDue_ = true;
-  ChildPlacementChanged();
-  MarkWorldDirty();
-}
-
 void Transform::SettleNow() const {
   // Cleared first: the placer sets the place through the setters, which settle too.
   placementDue_ = false;
@@ -169,7 +162,6 @@ void Transform::RestartTurn() {
 
 void Transform::SetLocalScale(Vec3 scale) {
   Settle();
-  MovedOutsideBound();
   localScale_ = scale;
   ChildPlacementChanged();
   MarkWorldDirty();

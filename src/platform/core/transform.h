@@ -64,7 +64,12 @@ class Transform final : public Component {
   // The place and turn have moved on: the placer works them out at their next read, once,
   // and what hangs below follows. Every setter first settles what is due, so that a place set
   // after this call stands as it would after a placement made at once.
-  void PlacementDue();
+  void PlacementDue() {
+    if (placer_ == nullptr) return;
+    placementDue_ = true;
+    ChildPlacementChanged();
+    MarkWorldDirty();
+  }
   bool IsPlacementDue() const { return placementDue_; }
   // Has the placer work out a due place and turn now.
   void Settle() const {
@@ -74,8 +79,9 @@ class Transform final : public Component {
   // Where the object can be, given without working out a due place: all of it, what it draws
   // and what it collides with, within reach (world units) of the anchor's place. What culls by
   // place (a view, a ray) tests this first and leaves the object unplaced when it fails. It
-  // holds while the placer alone moves the object: a place or scale set otherwise drops it.
-  // None once the anchor is destroyed.
+  // holds while the placer alone moves the object: a place set otherwise drops it. What
+  // changes the object's scale or shape sets the bound again. None once the anchor is
+  // destroyed.
   struct Bound {
     Ref<Transform> anchor;
     float reach = 0.0f;
@@ -171,7 +177,7 @@ class Transform final : public Component {
     if (worldDirty_) RecomputeWorld();
   }
   void SettleNow() const;
-  // A place or scale set by anything but the placer.
+  // A place set by anything but the placer.
   void MovedOutsideBound() {
     if (!placing_ && bound_.anchor.Get() != nullptr) DropBound();
   }

@@ -134,6 +134,17 @@ float ReachInParent(const BoxCollider& box) {
 // whose bound the ray misses by less is measured after all.
 constexpr double kBoundSlack = 1e-4;
 
+// Whether the unit ray passes by everything within reach of the place, with room to spare for
+// the rounding of the tests that would otherwise follow.
+bool RayMissesBound(const Ray& unitRay, Vec3d place, float bound) {
+  const Vec3d to = place - Vec3d(unitRay.origin);
+  const Vec3d direction(unitRay.direction);
+  const double along = std::max(to.Dot(direction), 0.0);
+  const double miss = (to - direction * along).Length();
+  const double reach = bound;
+  return miss > reach + kBoundSlack * (to.Length() + reach);
+}
+
 // Whether a collider whose place is not worked out yet is out of the ray's way wherever its
 // bound lets it be: then it is passed over unplaced. False for a placed one.
 template <class Collider>
@@ -143,13 +154,8 @@ bool BoundMisses(const Ray& unitRay, const Collider& collider) {
   const Transform::Bound& bound = transform.GetBound();
   const Transform* anchor = bound.anchor.Get();
   if (anchor == nullptr) return false;
-  const Vec3d to = anchor->PrecisePosition() - Vec3d(unitRay.origin);
-  const Vec3d direction(unitRay.direction);
-  const double along = std::max(to.Dot(direction), 0.0);
-  const double miss = (to - direction * along).Length();
   // The bound's reach holds the collider.
-  const double reach = bound.reach;
-  return miss > reach + kBoundSlack * (to.Length() + reach);
+  return RayMissesBound(unitRay, anchor->PrecisePosition(), bound.reach);
 }
 
 // Colliders under one parent, in the order the scene lists them, with a tree of their places
@@ -168,7 +174,40 @@ struct ColliderGroup {
   // Members that were under another parent when the tree was built: the tree does not know
   // where they are, so each cast measures them on their own.
   std::vector<uint32_t> strays;
+  // The members by the anchor they are bound about, and those bound about none, as
+  // Transform::BoundAnchors() stood when they were sorted; for casts while the members move.
+  struct Anchored {
+    Ref<Transform> anchor;
+    std::vector<uint32_t> members;
+  };
+  std::vector<Anchored> anchored;
+  std::vector<uint32_t> unanchored;
+  uint64_t anchorsSortedAt = 0;
+  bool anchorsSorted = false;
 };
+
+// Sorts a group's members by their bounds' anchors, again only when some bound's anchor
+// changed since.
+template <class Collider>
+void SortByAnchors(ColliderGroup<Collider>& group) {
+  const uint64_t stamp = Transform::BoundAnchors();
+  if (group.anchorsSorted && group.anchorsSortedAt == stamp) return;
+  group.anchored.clear();
+  group.unanchored.clear();
+  std::unordered_map<const Transform*, std::size_t> setOf;
+  for (uint32_t i = 0; i < group.members.size(); ++i) {
+    Transform* anchor = group.members[i]->GetTransform().GetBound().anchor.Get();
+    if (anchor == nullptr) {
+      group.unanchored.push_back(i);
+      continue;
+    }
+    auto [entry, added] = setOf.try_emplace(anchor, group.anchored.size());
+    if (added) group.anchored.push_back({Ref<Transform>(anchor), {}});
+    group.anchored[entry->second].members.push_back(i);
+  }
+  group.anchorsSortedAt = stamp;
+  group.anchorsSorted = true;
+}
 
 // Groups under one parent smaller than this are tested one by one, as colliders without a
 // parent always are: a tree would not pay for itself, and such colliders (planets, the
@@ -385,10 +424,7 @@ class NearestHit {
     }
     const ReachTree* indexed = ColliderIndex<Collider>::TreeOf(group);
     if (indexed == nullptr) {
-      for (size_t i = 0; i < group.members.size(); ++i) {
-        Prefetch(group.members, i);
-        VisitMember(group, space, *group.members[i]);
-      }
+      VisitByAnchors(group, space);
       return;
     }
     for (uint32_t stray : group.strays) Visit(*group.members[stray]);
@@ -438,6 +474,34 @@ class NearestHit {
     float stretch = 1.0f;
     RayInParent ray;
   };
+
+  // The members of a group whose places move from cast to cast: those bound about one anchor
+  // are passed over together, unplaced, when the ray misses everything bound about it.
+  template <class Collider>
+  void VisitByAnchors(ColliderGroup<Collider>& group, const ParentSpace& space) {
+    SortByAnchors(group);
+    VisitListed(group, space, group.unanchored);
+    for (const auto& set : group.anchored) {
+      const Transform* anchor = set.anchor.Get();
+      if (anchor != nullptr && Misses(anchor->PrecisePosition(), anchor->DependentReach()))
+        continue;
+      VisitListed(group, space, set.members);
+    }
+  }
+
+  template <class Collider>
+  void VisitListed(const ColliderGroup<Collider>& group, const ParentSpace& space,
+                   const std::vector<uint32_t>& listed) {
+    for (size_t k = 0; k < listed.size(); ++k) {
+      if (k + kAhead < listed.size()) {
+        __builtin_prefetch(&group.members[listed[k + kAhead]]->GetSceneObject().GetTransform());
+      }
+      VisitMember(group, space, *group.members[listed[k]]);
+    }
+  }
+
+  // Whether the ray passes by everything within reach of the place.
+  bool Misses(Vec3d place, float reach) const { return RayMissesBound(ray_, place, reach); }
 
   ParentSpace SpaceOf(const Transform& parent) const {
     ParentSpace space;

@@ -158,33 +158,18 @@ void DrawList::Add(const MeshRenderer& renderer) {
 }
 
 bool DrawList::MayShow(const Transform& transform, const Mesh& mesh) {
-  if (transform.IsPlacementDue()) {
-    const Transform::Bound& bound = transform.GetBound();
-    const Transform* anchor = bound.anchor.Get();
-    // The bound's reach holds what the object draws.
-    if (anchor != nullptr && !views_.MayShow(anchor->PrecisePosition(), bound.reach, 0.0f))
-      return false;
-  }
+  // Only what gives a bound (what moves and is placed when read) is culled here; the back end
+  // culls the rest as it draws.
+  const Transform::Bound& bound = transform.GetBound();
+  const Transform* anchor = bound.anchor.Get();
+  if (anchor == nullptr) return true;
+  // The bound's reach holds what the object draws.
+  if (transform.IsPlacementDue() && !views_.MayShow(anchor->PrecisePosition(), bound.reach, 0.0f))
+    return false;
   const Vec3 scale = transform.WorldScale();
   const float radius =
-      MeshRadius(mesh) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+      mesh.Radius() * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   return views_.MayShow(transform.PrecisePosition(), 0.0f, radius);
-}
-
-float DrawList::MeshRadius(const Mesh& mesh) {
-  // Bodies mostly share a handful of meshes: the one asked last is likely asked next.
-  if (lastRadius_ == nullptr || lastMesh_ != &mesh) {
-    lastMesh_ = &mesh;
-    lastRadius_ = &meshRadii_[&mesh];
-  }
-  KnownRadius& known = *lastRadius_;
-  if (known.vertices != mesh.positions.data() || known.count != mesh.positions.size()) {
-    known.vertices = mesh.positions.data();
-    known.count = mesh.positions.size();
-    known.radius = 0.0f;
-    for (const Vec3& p : mesh.positions) known.radius = std::max(known.radius, p.Length());
-  }
-  return known.radius;
 }
 
 void DrawList::AddOpaque(const Mesh& mesh, const Material& material, const Mat4& model,

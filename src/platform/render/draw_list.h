@@ -99,11 +99,9 @@ class DrawList {
   };
 
   void Add(const MeshRenderer& renderer);
-  // Whether some camera may show the mesh on this transform, asked of the place it has or, when
-  // that is not worked out yet, of where its bound says it can be.
+  // Whether some camera may show the mesh on this transform, asked of where its bound says it
+  // can be while its place is not worked out, then of its place. True without a bound.
   bool MayShow(const Transform& transform, const Mesh& mesh);
-  // The largest distance of a vertex from the mesh's origin, kept per mesh.
-  float MeshRadius(const Mesh& mesh);
   void AddOpaque(const Mesh& mesh, const Material& material, const Mat4& model, Vec3d place);
   void GatherInstances();
 
@@ -121,14 +119,6 @@ class DrawList {
   std::vector<const RockField*> fields_;
   std::vector<const MeshRenderer*> leftOut_;
   CameraViews views_;
-  struct KnownRadius {
-    const void* vertices = nullptr;
-    size_t count = 0;
-    float radius = 0.0f;
-  };
-  std::unordered_map<const Mesh*, KnownRadius> meshRadii_;
-  const Mesh* lastMesh_ = nullptr;
-  KnownRadius* lastRadius_ = nullptr;
 };
 
 }  // namespace solar

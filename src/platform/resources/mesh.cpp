@@ -1,5 +1,7 @@
 #include "platform/resources/mesh.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace solar {
@@ -18,6 +20,16 @@ Vec3 AnyPerpendicular(Vec3 n) {
 }
 
 }  // namespace
+
+float Mesh::Radius() const {
+  if (radiusOf_ != positions.data() || radiusCount_ != positions.size()) {
+    radiusOf_ = positions.data();
+    radiusCount_ = positions.size();
+    radius_ = 0.0f;
+    for (const Vec3& p : positions) radius_ = std::max(radius_, p.Length());
+  }
+  return radius_;
+}
 
 void Mesh::RecalculateNormals() {
   std::vector<Vec3> sums(positions.size());

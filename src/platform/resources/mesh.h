@@ -35,6 +35,10 @@ class Mesh {
   const Mesh* coarser = nullptr;
 
   size_t VertexCount() const { return positions.size(); }
+  // The largest distance of a vertex from the origin; worked out again only once the positions
+  // were resized or moved to other memory (an edit of a vertex in place is not seen: meshes are
+  // built once).
+  float Radius() const;
   size_t TriangleCount() const { return indices.size() / 3; }
 
   // Smooth normals from the triangles (area-weighted), for every vertex. Vertices that share a
@@ -48,6 +52,9 @@ class Mesh {
 
  private:
   std::string name_;
+  mutable const Vec3* radiusOf_ = nullptr;
+  mutable size_t radiusCount_ = 0;
+  mutable float radius_ = 0.0f;
 };
 
 }  // namespace solar

@@ -381,7 +381,8 @@ class FixedPlacer : public TransformPlacer {
 struct ViewSkipRow {
   const char* name;
   Vec3 placed;  // where the body stands once placed
-  // Where the bound says it can be, none when it is placed from the start.
+  // Whether its place is still due as the list is built; the bound about the anchor says
+  // where it can be then.
   bool due;
   Vec3 anchor;
   float reach;
@@ -406,11 +407,9 @@ TEST_P(DrawListViewSkipTest, LeavesOutWhatNoCameraCanShowWithoutPlacingIt) {
   Transform& transform = body.GetTransform();
   transform.PlaceOnRead(&placer);
   transform.PlacementDue();
-  if (row.due) {
-    transform.SetBound(&anchor.GetTransform(), row.reach);
-  } else {
-    transform.Settle();
-  }
+  // A placed body keeps its bound, however wide: its place itself is what counts then.
+  transform.SetBound(&anchor.GetTransform(), row.due ? row.reach : 1e4f);
+  if (!row.due) transform.Settle();
   DrawList list;
   list.Build(scene.GetScene());
   EXPECT_EQ(list.InstanceMatrices().size(), row.drawn ? 1u : 0u);
@@ -443,6 +442,17 @@ const ViewSkipRow kViewSkipRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, DrawListViewSkipTest, ::testing::ValuesIn(kViewSkipRows),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DrawListTest, WhatGivesNoBoundIsLeftToTheBackEndToCull) {
+  DrawListScene scene;
+  scene.GetScene().CreateObject("Eye").AddComponent<Camera>();
+  const Material material = Lit();
+  scene.Add(scene.rock, &material, {0, 0, -50});
+  DrawList list;
+  list.Build(scene.GetScene());
+  EXPECT_EQ(list.InstanceMatrices().size(), 1u);
+  EXPECT_TRUE(list.LeftOut().empty());
+}
 
 TEST(DrawListTest, WithoutACameraEverythingIsListed) {
   DrawListScene scene;

@@ -128,4 +128,15 @@ TEST(MeshNormalTest, TinyMeshKeepsItsNormals) {
 }
 
 }  // namespace
+TEST(MeshRadiusTest, IsTheFarthestVertexAndFollowsReplacedPositions) {
+  Mesh mesh("Shape");
+  EXPECT_EQ(mesh.Radius(), 0.0f);
+  mesh.positions = {{1, 0, 0}, {0, -3, 4}, {0.5f, 0.5f, 0}};
+  EXPECT_FLOAT_EQ(mesh.Radius(), 5.0f);
+  mesh.positions.push_back({0, 0, 6});
+  EXPECT_FLOAT_EQ(mesh.Radius(), 6.0f);
+  mesh.positions = {{2, 0, 0}};
+  EXPECT_FLOAT_EQ(mesh.Radius(), 2.0f);
+}
+
 }  // namespace solar
