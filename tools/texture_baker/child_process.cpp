@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 extern char** environ;
@@ -47,8 +48,9 @@ std::string Spawn(const std::vector<std::string>& argv, int input, int output,
   return {};
 }
 
-// Waits for a started child; an empty text when it exited with status 0.
-std::string Wait(pid_t child, const std::string& program) {
+// Waits for a started child; an empty text when it exited with status 0. `brokenPipe`, when
+// given, is set when the child was stopped by SIGPIPE.
+std::string Wait(pid_t child, const std::string& program, bool* brokenPipe = nullptr) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return "cannot wait for " + program + ": " + std::strerror(errno);
@@ -58,6 +60,7 @@ std::string Wait(pid_t child, const std::string& program) {
     return code == 0 ? std::string() : program + " exited with status " + std::to_string(code);
   }
   if (WIFSIGNALED(status)) {
+    if (brokenPipe != nullptr) *brokenPipe = WTERMSIG(status) == SIGPIPE;
     return program + " was stopped by signal " + std::to_string(WTERMSIG(status));
   }
   return program + " ended without an exit status";
@@ -94,8 +97,13 @@ ChildProcess::PipeOutcome ChildProcess::Pipe(const std::vector<std::string>& wri
   close(ends[1]);
   std::string readerProblem = Spawn(reader, ends[0], -1, {}, reading);
   close(ends[0]);
-  if (writerProblem.empty()) writerProblem = Wait(writing, ProgramName(writer));
+  bool writerLostItsReader = false;
+  if (writerProblem.empty())
+    writerProblem = Wait(writing, ProgramName(writer), &writerLostItsReader);
   if (readerProblem.empty()) readerProblem = Wait(reading, ProgramName(reader));
+  // A writer stopped by SIGPIPE only found its reader gone: the reader's own failure says what
+  // happened, and which of the two got there first is left to the scheduler.
+  if (writerLostItsReader && !readerProblem.empty()) writerProblem.clear();
   return {{writerProblem}, {readerProblem}};
 }
 

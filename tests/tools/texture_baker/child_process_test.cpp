@@ -72,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PipeCase{"Writer", {"false"}, {"cat"}, "false exited with status 1"},
         PipeCase{"Reader", {"printf", "x"}, {"sh", "-c", "exit 2"}, "sh exited with status 2"},
+        // The writer never ends by itself: it always dies of the broken pipe, which is the
+        // reader's failure and not a second one.
+        PipeCase{
+            "ReaderGoneUnderAWriter", {"yes"}, {"sh", "-c", "exit 3"}, "sh exited with status 3"},
         PipeCase{"Both",
                  {"false"},
                  {"sh", "-c", "cat; exit 4"},
