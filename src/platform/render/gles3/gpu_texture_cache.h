@@ -46,8 +46,13 @@ class GpuTextureCache {
   static constexpr uint64_t kGrowFrames = 15;
   // Pictures met for the first time that one frame uploads; the others wait for the next.
   static constexpr int kFirstUploadsPerFrame = 4;
-  // Pictures decoded off the frame thread that one frame uploads; the others wait.
+  // Pictures decoded off the frame thread that one frame starts to upload; the others wait.
   static constexpr int kCollectsPerFrame = 2;
+  // Bytes of decoded pictures that one frame copies to the GPU. A large picture and its
+  // mipmaps are copied a few rows at a time over several frames, the one shown meanwhile
+  // staying in place until every level is there: on a software renderer a whole 2048-texel
+  // map copied at once takes about a frame's time.
+  static constexpr size_t kStagedBytesPerFrame = size_t{2} << 20;
 
   // srgb: the picture holds colour (decoded to linear when sampled) rather than data such as a
   // normal map. texels: how many texels along the width the draw can show; the smallest
@@ -72,6 +77,14 @@ class GpuTextureCache {
   void Resolve(const RenderTexture& target);
   // Samples per pixel of render textures made from now on, at most as many as the device has.
   void SetSamples(int samples);
+
+  // What the frame since BeginFrame has put on the GPU.
+  struct Uploads {
+    uint64_t pictures = 0;
+    uint64_t bytes = 0;  // mipmaps included
+    uint64_t renderTargets = 0;
+  };
+  const Uploads& UploadsThisFrame() const { return uploads_; }
 
   // Render textures that have storage on the GPU now.
   size_t RenderTargetCount() const { return targets_.size(); }
@@ -103,6 +116,14 @@ class GpuTextureCache {
     std::vector<Image> levels;
     std::atomic<bool> done{false};
   };
+  // A decoded picture being copied to the GPU over frames, into a texture not yet shown.
+  struct Staging {
+    const Texture* member = nullptr;
+    std::vector<Image> levels;  // largest first; each let go once copied
+    unsigned id = 0;
+    size_t level = 0;  // the level being copied, and its first row not yet copied
+    int row = 0;
+  };
   struct Entry {
     unsigned id = 0;
     const Texture* member = nullptr;
@@ -115,10 +136,16 @@ class GpuTextureCache {
     // First frame of the current run of frames in which the upload was too small; 0: none.
     uint64_t tooSmallSince = 0;
     std::shared_ptr<Decoding> decoding;
+    std::unique_ptr<Staging> staging;
   };
   unsigned Upload(const Texture& texture, bool srgb) const;
   unsigned UploadImage(const Image& image, bool srgb) const;
-  unsigned UploadLevels(const std::vector<Image>& levels, bool srgb) const;
+  // Makes the texture that a staged picture's levels are copied into.
+  void BeginStaging(Entry& entry, const Texture& member, std::vector<Image> levels, bool srgb);
+  // Copies rows of the staged levels within what is left of the frame's bytes (all of them
+  // when whole), and shows the picture once every level is there.
+  void Stage(Entry& entry, bool whole);
+  void DropStaging(Entry& entry);
   // Filtering and wrapping of the bound texture.
   void SetSampling() const;
   void Replace(Entry& entry, const Texture& member, bool srgb);
@@ -142,6 +169,8 @@ class GpuTextureCache {
   bool synchronous_ = false;
   int uploadsThisFrame_ = 0;
   int collectsThisFrame_ = 0;
+  size_t stagedThisFrame_ = 0;
+  Uploads uploads_;
   std::map<const RenderTexture*, Target> targets_;
   // Destroyed first: waits for the decodes under way, whose files belong to the store.
   std::unique_ptr<BackgroundJobs> jobs_;
