@@ -71,6 +71,7 @@ TEST(FrameLogTest, PutsEachFigureUnderItsColumn) {
                                  .meshesUploaded = 4,
                                  .picturesUploaded = 5,
                                  .pictureBytes = 6 * 1024,
+                                 .pictureStorage = 8,
                                  .renderTargetsMade = 7}};
   FrameLog log;
   log.Add(frame);
@@ -89,6 +90,7 @@ TEST(FrameLogTest, PutsEachFigureUnderItsColumn) {
                                                        {"meshes", "4"},
                                                        {"pictures", "5"},
                                                        {"picture_kb", "6"},
+                                                       {"storage", "8"},
                                                        {"render_targets", "7"},
                                                        {"draws", "90"},
                                                        {"over_median", "1.00"}};

@@ -18,6 +18,7 @@ struct RenderStats {
   uint64_t meshesUploaded = 0;     // meshes sent to the GPU for the first time
   uint64_t picturesUploaded = 0;   // pictures put on the GPU (first ones and larger or smaller)
   uint64_t pictureBytes = 0;       // what those take there, mipmaps included
+  uint64_t pictureStorage = 0;     // storage made for pictures copied over the next frames
   uint64_t renderTargetsMade = 0;  // storage made for render textures
 };
 

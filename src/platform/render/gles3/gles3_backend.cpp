@@ -218,6 +218,7 @@ void Gles3Backend::RenderFrame(Scene& scene) {
   const GpuTextureCache::Uploads& uploads = textures_->UploadsThisFrame();
   stats_.picturesUploaded = uploads.pictures;
   stats_.pictureBytes = uploads.bytes;
+  stats_.pictureStorage = uploads.stagingStorage;
   stats_.renderTargetsMade = uploads.renderTargets;
 }
 
@@ -333,7 +334,10 @@ void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
   skyCacheUsed_[chosen] = frameNumber_;
   // A frame written to a file draws its own sky, exactly where the camera looks.
   const bool whole = texturesSynchronous_ || skyDrawing_ == SkyDrawing::kEveryFrame;
-  const uint32_t bands = whole ? SkyBands::kAll : cache.BandsToDraw(view);
+  uint32_t bands = whole ? SkyBands::kAll : cache.BandsToDraw(view);
+  // A band that lags by less than the most allowed waits for a frame that has not already
+  // paid for a large picture: the two together make the longest frames of a run.
+  if (!whole && textures_->UploadsThisFrame().Heavy() && cache.Suits(view)) bands = 0;
   if (bands != 0) {
     // Bands next to each other are drawn as one.
     for (int first = 0; first < SkyBands::kBands;) {
@@ -557,6 +561,9 @@ void Gles3Backend::AppendRockGroup(const Pass& pass, const RockField& field, siz
     const Vec3 worldScale = Scale(place.scale, rocks[i].scale);
     const float radius = meshRadius * std::max({std::fabs(worldScale.x), std::fabs(worldScale.y),
                                                 std::fabs(worldScale.z)});
+    // A rock not yet given its size is a point that covers nothing, wherever it stands (the
+    // eye can be at it: the pixel measure would call it huge).
+    if (!(radius > 0.0f)) continue;
     if (OutsideView(pass, centre, radius)) continue;
     const float pixels = PixelRadius(pass, centre, radius);
     if (pixels < largestPoint) continue;

@@ -299,11 +299,14 @@ void GpuTextureCache::BeginStaging(Entry& entry, const Texture& member, std::vec
                  srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, levels.front().width, levels.front().height);
   SetSampling();
   staging->levels = std::move(levels);
+  staging->madeIn = frame_;
   entry.staging = std::move(staging);
+  ++uploads_.stagingStorage;
 }
 
 void GpuTextureCache::Stage(Entry& entry, bool whole) {
   Staging& staging = *entry.staging;
+  if (!whole && staging.madeIn == frame_) return;
   {
     const KeepBindings kept;
     glBindTexture(GL_TEXTURE_2D, staging.id);

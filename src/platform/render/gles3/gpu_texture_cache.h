@@ -83,6 +83,13 @@ class GpuTextureCache {
     uint64_t pictures = 0;
     uint64_t bytes = 0;  // mipmaps included
     uint64_t renderTargets = 0;
+    // Storage made for pictures to be copied over the next frames: a software renderer clears
+    // it as it makes it, a few milliseconds for a large one.
+    uint64_t stagingStorage = 0;
+    // Whether the frame did work that takes milliseconds on a software renderer (made
+    // storage, decoded a picture, or showed one for the first time, which its first draws pay
+    // for): work that can wait a frame is better left for the next.
+    bool Heavy() const { return pictures > 0 || stagingStorage > 0; }
   };
   const Uploads& UploadsThisFrame() const { return uploads_; }
 
@@ -123,6 +130,8 @@ class GpuTextureCache {
     unsigned id = 0;
     size_t level = 0;  // the level being copied, and its first row not yet copied
     int row = 0;
+    // The frame its storage was made in, which copies nothing more unless it must.
+    uint64_t madeIn = 0;
   };
   struct Entry {
     unsigned id = 0;
