@@ -250,10 +250,15 @@ void GpuTextureCache::Fetch(Entry& entry, const Texture& member, bool srgb) {
   auto decoding = std::make_shared<Decoding>();
   decoding->member = &member;
   entry.decoding = decoding;
-  if (!jobs_) jobs_ = std::make_unique<BackgroundJobs>();
+  std::unique_ptr<BackgroundJobs>& jobs =
+      std::chrono::steady_clock::now() - made_ < kStartTime ? startJobs_ : jobs_;
+  if (!jobs) {
+    jobs = std::make_unique<BackgroundJobs>(
+        2, &jobs == &startJobs_ ? 0 : BackgroundJobs::kWorkerNiceness);
+  }
   // The mipmaps are made there too: on a software renderer the driver's own take as long as
   // decoding.
-  jobs_->Run([decoding, decode = std::move(decode), srgb, maxSize = maxTextureSize_] {
+  jobs->Run([decoding, decode = std::move(decode), srgb, maxSize = maxTextureSize_] {
     std::optional<Image> image = decode();
     if (image && !image->Empty() &&
         image->rgba.size() >= static_cast<size_t>(image->width) * image->height * 4) {

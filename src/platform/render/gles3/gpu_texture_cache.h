@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -48,6 +49,12 @@ class GpuTextureCache {
   static constexpr int kFirstUploadsPerFrame = 4;
   // Pictures decoded off the frame thread that one frame starts to upload; the others wait.
   static constexpr int kCollectsPerFrame = 2;
+  // Pictures asked for in this first part of the cache's life, while the program starts and
+  // the first view settles, are decoded at the frame thread's own priority rather than below
+  // it: on a core shared with the frame thread a niced worker gets about a tenth of it, and
+  // the first view's large pictures (the sky map) then came in over the next second, each
+  // drawing bands of the sky again when it came.
+  static constexpr std::chrono::milliseconds kStartTime{600};
   // Bytes of decoded pictures that one frame copies to the GPU. A large picture and its
   // mipmaps are copied a few rows at a time over several frames, the one shown meanwhile
   // staying in place until every level is there: on a software renderer a whole 2048-texel
@@ -181,8 +188,10 @@ class GpuTextureCache {
   size_t stagedThisFrame_ = 0;
   Uploads uploads_;
   std::map<const RenderTexture*, Target> targets_;
-  // Destroyed first: waits for the decodes under way, whose files belong to the store.
+  const std::chrono::steady_clock::time_point made_ = std::chrono::steady_clock::now();
+  // Destroyed first: wait for the decodes under way, whose files belong to the store.
   std::unique_ptr<BackgroundJobs> jobs_;
+  std::unique_ptr<BackgroundJobs> startJobs_;
 };
 
 }  // namespace solar
