@@ -347,6 +347,12 @@ void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
       }
       int count = 1;
       while (first + count < SkyBands::kBands && (bands & (1u << (first + count))) != 0) ++count;
+      // Clearing part of a picture takes llvmpipe a shader of its own, compiled when first
+      // needed (6 to 30 ms): the first whole sky, drawn while the program starts, clears its
+      // bottom band alone first, so that the first band drawn alone later costs no more than
+      // the others.
+      if (!bandClearedAlone_ && count == SkyBands::kBands) cache.BeginDrawing(view, 0, 1);
+      bandClearedAlone_ = true;
       cache.BeginDrawing(view, first, count);
       const SkyPass::Rows rows{static_cast<float>(first) / SkyBands::kBands,
                                static_cast<float>(first + count) / SkyBands::kBands};

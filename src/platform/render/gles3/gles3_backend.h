@@ -318,6 +318,8 @@ class Gles3Backend final : public RenderBackend {
   // used least recently.
   std::array<SkyCache, 2> skyCaches_;
   std::array<uint64_t, 2> skyCacheUsed_{};
+  // Whether a band of a kept sky has been cleared apart from the others yet.
+  bool bandClearedAlone_ = false;
   uint64_t frameNumber_ = 0;
   LinePass lines_;
   UiPass ui_;
