@@ -2,12 +2,15 @@
 // moons round each planet), from the program's start to "Wellcome passengers!" and on, through
 // the back end that builds each frame's draw list and draws nothing. Every frame's CPU time on
 // the frame thread is taken, so what the paced frames of the load and the reset cost shows
-// beside the whole load's CPU and the frame once the system stands.
+// beside the whole load's CPU and the frame once the system stands. Each paced frame's CPU is
+// also split by the steps of the frame (updates, tasks, late updates, the draw list's build):
+// the mean over the paced frames, and the split of the longest one.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,6 +62,22 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+// A frame's CPU seconds by step of the frame, as the runtime reports their ends.
+struct StepTimes {
+  static constexpr size_t kSteps = static_cast<size_t>(Runtime::FramePhase::SceneLoad) + 1;
+  std::array<double, kSteps> seconds{};
+};
+
+// The steps a paced frame is split into in the counters, and their counters' names.
+struct MeasuredStep {
+  Runtime::FramePhase phase;
+  const char* name;
+};
+constexpr MeasuredStep kMeasuredSteps[] = {{Runtime::FramePhase::Update, "update"},
+                                           {Runtime::FramePhase::Tasks, "tasks"},
+                                           {Runtime::FramePhase::LateUpdate, "late_update"},
+                                           {Runtime::FramePhase::Render, "draw_list"}};
+
 double Median(std::vector<double> values) {
   if (values.empty()) return 0.0;
   std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
@@ -93,11 +112,22 @@ void BM_BigSystem(benchmark::State& state) {
     progress->GetComponent<UiText>()->textChanged.push_back(
         [&](const std::string& m) { welcomed |= m == kWelcome; });
     std::vector<double> loading;
+    std::vector<StepTimes> loadingSteps;
+    StepTimes steps;
+    double stepStart = 0.0;
+    runtime.phaseEnded = [&](Runtime::FramePhase phase) {
+      const double now = ThreadCpuSeconds();
+      steps.seconds[static_cast<size_t>(phase)] = now - stepStart;
+      stepStart = now;
+    };
     while (!welcomed && loading.size() < 100000) {
       const double before = ThreadCpuSeconds();
+      stepStart = before;
       runtime.Frame(kFrameTime);
       loading.push_back(ThreadCpuSeconds() - before);
+      loadingSteps.push_back(steps);
     }
+    runtime.phaseEnded = nullptr;
     const double load = ThreadCpuSeconds() - start;
     std::vector<double> standing;
     for (int i = 0; i < kStandingFrames; ++i) {
@@ -115,6 +145,21 @@ void BM_BigSystem(benchmark::State& state) {
     state.counters["paced_frame_median_ms"] = 1e3 * Median({paced, loading.end()});
     state.counters["standing_frame_ms"] = 1e3 * Median(standing);
     state.counters["draws"] = static_cast<double>(backend.LastFrameStats().drawCalls);
+    const size_t first = static_cast<size_t>(paced - loading.begin());
+    const size_t longest =
+        paced == loading.end()
+            ? loading.size()
+            : static_cast<size_t>(std::max_element(paced, loading.end()) - loading.begin());
+    for (const MeasuredStep& step : kMeasuredSteps) {
+      const auto index = static_cast<size_t>(step.phase);
+      double sum = 0.0;
+      for (size_t i = first; i < loadingSteps.size(); ++i) sum += loadingSteps[i].seconds[index];
+      const size_t count = loadingSteps.size() - first;
+      state.counters[std::string("paced_") + step.name + "_mean_ms"] =
+          count == 0 ? 0.0 : 1e3 * sum / static_cast<double>(count);
+      state.counters[std::string("longest_") + step.name + "_ms"] =
+          longest < loadingSteps.size() ? 1e3 * loadingSteps[longest].seconds[index] : 0.0;
+    }
     ObjectHandler::ResetSharedSettings();
     Input::Reset();
   }

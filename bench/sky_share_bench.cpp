@@ -6,6 +6,7 @@
 // few seconds holds many bands' drawings: the mean is the sky's cost spread over the frames.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -26,9 +27,16 @@ constexpr int kHeight = 720;
 constexpr int kSettleFrames = 100;
 constexpr float kFrameTime = 1.0f / 60.0f;
 
-const char* const kNames[] = {"kept", "left out", "every frame"};
+const char* const kNames[] = {"kept", "left out", "every frame", "shown only", "band every frame"};
 
-// range(0): the sky's drawing, as Gles3Backend::SkyDrawing.
+double ProcessSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// range(0): the sky's drawing, as Gles3Backend::SkyDrawing; range(1): 1 to read the sky's own
+// CPU between marks round it (which split the GPU's work, so the frame costs a little more).
 void SkyShare(benchmark::State& state) {
   ObjectHandler::ResetSharedSettings();
   ResourceStore resources(SOLAR_RESOURCES_DIR);
@@ -54,15 +62,38 @@ void SkyShare(benchmark::State& state) {
   MainScene::Build(runtime.GetScene());
   for (int i = 0; i < kSettleFrames; ++i) runtime.Frame(kFrameTime);
   context->Finish();
+  const uint64_t bandsBefore = backend.SkyBandsDrawn();
+  double skySeconds = 0.0;
+  double skyBegan = 0.0;
+  bool inSky = false;
+  if (state.range(1) != 0) {
+    backend.SetSkyMark([&] {
+      const double now = ProcessSeconds();
+      if (inSky) skySeconds += now - skyBegan;
+      skyBegan = now;
+      inSky = !inSky;
+    });
+  }
+  const double began = ProcessSeconds();
   for (auto _ : state) {
     runtime.Frame(kFrameTime);
     context->Finish();
   }
+  const double frameSeconds = ProcessSeconds() - began;
+  backend.SetSkyMark(nullptr);
+  if (state.range(1) != 0) {
+    state.counters["sky_ms"] =
+        benchmark::Counter(1e3 * skySeconds / static_cast<double>(state.iterations()));
+    state.counters["sky_share"] = skySeconds / frameSeconds;
+  }
+  state.counters["bands"] =
+      benchmark::Counter(static_cast<double>(backend.SkyBandsDrawn() - bandsBefore),
+                         benchmark::Counter::kAvgIterations);
   state.SetLabel(kNames[state.range(0)]);
   ObjectHandler::ResetSharedSettings();
 }
 BENCHMARK(SkyShare)
-    ->DenseRange(0, 2)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

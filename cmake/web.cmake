@@ -18,3 +18,8 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/node
 # Emscripten's libc++ has coroutines only under std::experimental, which
 # platform/core/coroutine.h maps; its compiler warns that this will go.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# Link-time optimisation of our own code: the objects are LLVM bitcode, which the linker
+# optimises as one program (inlining across files). Only when compiling: told at the link,
+# Emscripten would look for its own libraries built for it, which Debian's package lacks.
+add_compile_options(-flto)

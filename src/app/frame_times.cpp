@@ -25,4 +25,12 @@ double FrameTimes::LongestAfter(double settleMs) const {
   return longest;
 }
 
+double FrameTimes::MeanOfLaterHalf() const {
+  if (times_.empty()) return 0.0;
+  const size_t first = times_.size() / 2;
+  double sum = 0.0;
+  for (size_t i = first; i < times_.size(); ++i) sum += times_[i];
+  return sum / static_cast<double>(times_.size() - first);
+}
+
 }  // namespace solar

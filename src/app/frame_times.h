@@ -17,6 +17,11 @@ class FrameTimes {
   // The longest frame that began after the run's first settleMs milliseconds (loading and
   // first uploads); 0 when no frame did.
   double LongestAfter(double settleMs) const;
+  // The mean of the later half of the frames (from frame Count() / 2 on), once loading is
+  // over: the same frames of two runs of equal length, whatever their pace, and summed, so
+  // that a clock of coarse steps still gives the cost to a fraction of a step. 0 without
+  // frames.
+  double MeanOfLaterHalf() const;
 
  private:
   std::vector<double> times_;

@@ -182,16 +182,18 @@ std::string HostSession::StateText() {
 
 std::string HostSession::StatsLine(const FrameTimes& frames, const RenderStats& last,
                                    const FrameTimes& update, const FrameTimes& render) {
-  char line[400];
+  char line[512];
   std::snprintf(line, sizeof line,
                 "stats: frames %zu, frame time median %.2f ms, 95th percentile %.2f ms, "
                 "draw calls %llu, triangles %llu per frame, longest %.2f ms, "
-                "peak memory %.0f MB, update median %.2f ms, render submit median %.2f ms\n",
+                "peak memory %.0f MB, update median %.2f ms, render submit median %.2f ms, "
+                "later half's update mean %.3f ms, render submit mean %.3f ms\n",
                 frames.Count(), frames.Median(), frames.Percentile(95.0),
                 static_cast<unsigned long long>(last.drawCalls),
                 static_cast<unsigned long long>(last.triangles),
                 frames.LongestAfter(kSettleMilliseconds), ProcessMemory::PeakMegabytes(),
-                update.Median(), render.Median());
+                update.Median(), render.Median(), update.MeanOfLaterHalf(),
+                render.MeanOfLaterHalf());
   return line;
 }
 

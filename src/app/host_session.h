@@ -47,7 +47,8 @@ class HostSession {
   // The line --stats prints: frame times, the last frame's drawing, the longest frame after the
   // first second, the peak memory, then the CPU time of the
   // frame's own work without waiting for the GPU, milliseconds: the update (input, behaviours,
-  // tasks) and the drawing handed to the GPU (the draw list and the GL calls).
+  // tasks) and the drawing handed to the GPU (the draw list and the GL calls), as medians and
+  // as means of the later half of the frames.
   static std::string StatsLine(const FrameTimes& frames, const RenderStats& last,
                                const FrameTimes& update, const FrameTimes& render);
 

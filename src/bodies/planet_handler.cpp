@@ -1,6 +1,8 @@
 #include "bodies/planet_handler.h"
 
+#include "platform/physics/box_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/mesh_holder.h"
 
 #include <algorithm>
 #include <array>
@@ -161,6 +163,65 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
   }
   if (TiltChanged()) UpdateSpinAxis();
 
+  const bool isField = IsAsteroidField();
+  SceneObject* parent = Parent.Get();
+  // Taken now, with the scale mode and multipliers of this step, whenever the place is read.
+  stepDistance = isField ? 0.0f : GetCurrentDistant(root.SystemMode, DistantMultiplier(root));
+  // A slow clock stops the orbital progress, but the body stays where its orbit has brought it
+  // rather than jumping back to its start direction.
+  if (!isField && Period != 0.0f && parent != nullptr && timeMultiplier >= 1.0f)
+    yROUND = WrapTurns(yROUND + motion.OrbitStep(frameTime, Period, timeMultiplier));
+
+  // Through the scene object, whose transform getter is inline.
+  Transform& transform = GetSceneObject().GetTransform();
+  if (MovesBySky()) {
+    transform.PlaceOnRead(nullptr);
+    placesOnRead = false;
+    Place(root, transform);
+    return;
+  }
+  if (!placesOnRead) {
+    transform.PlaceOnRead(this);
+    placesOnRead = true;
+  }
+  transform.PlacementDue();
+  // The body stays within its distance of its parent's centre and its own reach beyond: what
+  // the view and the ray test before they ask for the place. Rounding of the float offset is
+  // allowed for.
+  if (!(transform.LocalScale() == extentScale)) MeasureBoundExtent();
+  Transform& centre = (parent != nullptr ? parent : &root.GetSceneObject())->GetTransform();
+  transform.SetBound(&centre, stepDistance * (1.0f + 1e-5f) + boundExtent);
+}
+
+void PlanetHandler::MeasureBoundExtent() {
+  const SceneObject& self = GetSceneObject();
+  const Transform& transform = self.GetTransform();
+  const Vec3 scale = transform.WorldScaleUnplaced();
+  const float size = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  float reach = 0.0f;
+  if (const auto* holder = self.GetComponent<MeshHolder>(); holder != nullptr && holder->mesh) {
+    if (holder->mesh.get() != extentMesh) {
+      extentMesh = holder->mesh.get();
+      extentMeshRadius = 0.0f;
+      for (const Vec3& p : extentMesh->positions)
+        extentMeshRadius = std::max(extentMeshRadius, p.Length());
+    }
+    reach = extentMeshRadius;
+  }
+  if (const auto* sphere = self.GetComponent<SphereCollider>())
+    reach = std::max(reach, sphere->center.Length() + sphere->radius);
+  if (const auto* box = self.GetComponent<BoxCollider>())
+    reach = std::max(reach, box->center.Length() + 0.5f * box->size.Length());
+  // A little over, for the rounding of the products the users of the bound work out.
+  boundExtent = reach * size * (1.0f + 1e-5f);
+  extentScale = transform.LocalScale();
+}
+
+void PlanetHandler::PlaceNow(Transform& transform) {
+  if (SolarSystemHandler* root = GetSolarSystemHandler()) Place(*root, transform);
+}
+
+void PlanetHandler::Place(SolarSystemHandler& root, Transform& transform) {
   const Vec3 spin = motion.Spin(RotationAxial) * xROUND;
   currentRotation = spin == Vec3::Zero() ? Quat::Identity() : SpinTurn(spin);
 
@@ -170,19 +231,12 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
   // The offset from the parent is small beside a far parent's place: it is worked out in
   // float, and only added to the parent's place in double.
   Vec3 offset = Vec3::Zero();
-  if (!isField) {
-    offset =
-        motion.Direction(Direction) * GetCurrentDistant(root.SystemMode, DistantMultiplier(root));
-  }
+  if (!isField) offset = motion.Direction(Direction) * stepDistance;
   Quat orientation = Orientation();
 
   if (!isField && Period != 0.0f && parent != nullptr) {
-    // A slow clock stops the orbital progress, but the body stays where its orbit has brought
-    // it rather than jumping back to its start direction.
-    if (timeMultiplier >= 1.0f)
-      yROUND = WrapTurns(yROUND + motion.OrbitStep(frameTime, Period, timeMultiplier));
     // The orbit carries the body and turns it about the parent's centre, as a rotation about
-    // that point would; composed here, the transform is written once a frame.
+    // that point would; composed here, the transform is written once.
     const Vec3 axis = motion.Orbit(Direction, PeriodDirection, [this] { return OrbitalAxis(); });
     if (motion.OrbitTurns()) {
       const Quat turn = Quat::AngleUnitAxis(yROUND, axis);
@@ -191,10 +245,35 @@ void PlanetHandler::UpdatePosition(SolarSystemHandler& root) {
     }
   }
   Vec3d place = centre + Vec3d(offset);
-  if (!SkyOrbit.empty() || !SkySpin.empty()) ApplySky(root, place, orientation);
-  if (trueSphere) UpdateTrueSphere(root, place, centre);
-  // Through the scene object, whose transform getter is inline.
-  GetSceneObject().GetTransform().SetPrecisePositionAndRotation(place, orientation);
+  if (MovesBySky()) {
+    ApplySky(root, place, orientation);
+    if (trueSphere) UpdateTrueSphere(root, place, centre);
+  } else {
+    trueSphereDue = true;
+  }
+  transform.SetPrecisePositionAndRotation(place, orientation);
+}
+
+void PlanetHandler::OnDestroy() {
+  // The transform and the sphere outlive this behaviour when only the behaviour goes.
+  if (placesOnRead) GetSceneObject().GetTransform().PlaceOnRead(nullptr);
+  placesOnRead = false;
+  if (TrueSphere* sphere = trueSphere.Get()) sphere->source = nullptr;
+}
+
+void PlanetHandler::RefreshTrueSphere() {
+  const Transform& transform = GetSceneObject().GetTransform();
+  transform.Settle();
+  if (!trueSphereDue) return;
+  trueSphereDue = false;
+  SolarSystemHandler* root = GetSolarSystemHandler();
+  if (root == nullptr) return;
+  // Measured from the parent's sphere, which must be up to date first.
+  PlanetHandler* parent = roundAbout();
+  if (parent != nullptr && parent != this) {
+    if (const TrueSphere* around = parent->trueSphere.Get()) around->Refresh();
+  }
+  UpdateTrueSphere(*root, transform.PrecisePosition(), OrbitCentre(Parent.Get(), *root));
 }
 
 void PlanetHandler::UpdateTrueSphere(SolarSystemHandler& root, Vec3d place, Vec3d centre) {
@@ -493,6 +572,7 @@ void PlanetHandler::ResetPlanet() {
   if (!trueSphere && Category != "Ring") {
     TrueSphere* own = self.GetComponent<TrueSphere>();
     trueSphere = own != nullptr ? own : &self.AddComponent<TrueSphere>();
+    trueSphere->source = this;
   }
   ChangeResolution();
 }
@@ -557,6 +637,7 @@ void PlanetHandler::ChangeResolution() {
   }
   const Material* material = GetMaterialByName(MaterialName, CurrentResulutionType());
   ChangeMaterial(TextureName.empty() ? Name : TextureName, self, material);
+  MeasureBoundExtent();
 }
 
 void PlanetHandler::CreateAsteroids(int32_t count, const std::string& meshName, int32_t meshRnd,

@@ -13,6 +13,7 @@
 #include "foundation/object_handler.h"
 #include "foundation/planet_metric.h"
 #include "platform/core/ref.h"
+#include "platform/core/transform_placer.h"
 #include "platform/math/quat.h"
 #include "platform/math/vec3.h"
 #include "platform/render/true_sphere.h"
@@ -30,7 +31,9 @@ class RockLooks;
 // from a record of key=value lines, can write itself back as such a record, and hangs directly
 // under the system root whatever body it orbits. Lengths are in the system's length unit,
 // periods in days, angles in degrees.
-class PlanetHandler final : public ObjectHandler {
+class PlanetHandler final : public ObjectHandler,
+                            private TransformPlacer,
+                            private TrueSphere::Source {
  public:
   enum class GlobeCategories : int32_t {
     Star = 0,
@@ -96,6 +99,7 @@ class PlanetHandler final : public ObjectHandler {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   // The motion reads a body's fields from most of its cache lines.
   void PrefetchForHook() const override;
 
@@ -223,9 +227,17 @@ class PlanetHandler final : public ObjectHandler {
   // Tells the field's drawing that its rocks were dressed anew.
   void RocksRedressed();
 
-  // One step of motion: spin about the tilted axis, then the orbit about the parent. The root
-  // is looked up once a frame and handed down.
+  // One step of motion: the spin and orbit angles move on by the frame's share of the clock,
+  // and the place and turn they give fall due. The root is looked up once a frame and handed
+  // down.
   void UpdatePosition(SolarSystemHandler& root);
+  // Spin about the tilted axis, then the orbit about the parent, at the angles the last step
+  // reached: worked out when the body's transform is read, at most once a frame.
+  void PlaceNow(Transform& transform) override;
+  void Place(SolarSystemHandler& root, Transform& transform);
+  // Whether the sky model places the body: such a body is placed at once, at the date of the
+  // frame's update.
+  bool MovesBySky() const { return !SkyOrbit.empty() || !SkySpin.empty(); }
   float DistantMultiplier(const SolarSystemHandler& root);
   float TimeMultiplier(const SolarSystemHandler& root);
   float GetCurrentDistant(SolarSystemHandler::SystemModes mode, float multiplier) const;
@@ -253,6 +265,10 @@ class PlanetHandler final : public ObjectHandler {
   // bodies): its parent's real centre plus the real offset from it, which is the sky model's
   // when it placed the body, otherwise the drawn offset's direction at the Realistic distance.
   void UpdateTrueSphere(SolarSystemHandler& root, Vec3d place, Vec3d centre);
+  // The true sphere of a body placed when read is worked out when the sphere is read, from the
+  // place and its parent's sphere, once after each placement.
+  void RefreshTrueSphere() override;
+  void MeasureBoundExtent();
   // The equator's radius at the Realistic scale, length units.
   double TrueRadius(SolarSystemHandler& root);
   Vec3 OrbitalAxis() const;
@@ -276,6 +292,18 @@ class PlanetHandler final : public ObjectHandler {
   Ref<TrueSphere> trueSphere;
 
   int32_t subIndex = 0;
+  // The distance from the parent as the last step of motion found it, for the placement that
+  // follows; and whether the body's transform asks this body for its place.
+  float stepDistance = 0.0f;
+  bool placesOnRead = false;
+  // Placed by its motion since its true sphere was last worked out.
+  bool trueSphereDue = false;
+  // How far what the body draws and collides with reaches from its centre, world units, for
+  // the local scale it was measured at; and the mesh whose radius it took, with that radius.
+  float boundExtent = 0.0f;
+  Vec3 extentScale;
+  const Mesh* extentMesh = nullptr;
+  float extentMeshRadius = 0.0f;
   MotionCache motion;
   AsteroidDressing dressing;
   Ref<PlanetHandler> _roundAbout;

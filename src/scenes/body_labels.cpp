@@ -38,8 +38,13 @@ bool Labelled(std::string_view category) {
 std::vector<BodyLabels::Placed> BodyLabels::Arrange(std::vector<Candidate> candidates,
                                                     float textHeight, float charWidth, Vec2 screen,
                                                     const std::vector<ScreenRect>& blocked) {
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Candidate& a, const Candidate& b) { return a.size > b.size; });
+  // Larger bodies first, ties in the order given; the candidates stay where they are (each
+  // holds its name), only their order is sorted.
+  std::vector<uint32_t> order(candidates.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&candidates](uint32_t a, uint32_t b) {
+    return candidates[a].size > candidates[b].size;
+  });
   std::vector<Placed> placed;
   // Bodies' own discs are room taken too, so that a name never covers another body.
   // A moon that the screen shows on top of its planet is part of the planet's look: it gets no
@@ -50,14 +55,16 @@ std::vector<BodyLabels::Placed> BodyLabels::Arrange(std::vector<Candidate> candi
   };
   ScreenRectGrid taken(screen, kGridCell);
   for (const ScreenRect& rect : blocked) taken.Add(rect);
-  for (const Candidate& c : candidates) {
+  for (const uint32_t index : order) {
+    const Candidate& c = candidates[index];
     if (!clearOfPlanet(c)) continue;
     const float r = std::max(c.pixelRadius, 1.0f);
     taken.Add({c.at.x - r, c.at.y - r, 2.0f * r, 2.0f * r});
   }
   ScreenRectGrid placedRoom(screen, kGridCell);
   const float gap = kGap * textHeight;
-  for (const Candidate& c : candidates) {
+  for (const uint32_t index : order) {
+    const Candidate& c = candidates[index];
     if (c.pixelRadius > kLargestLabelledRadius || !clearOfPlanet(c)) continue;
     // One character to spare, so that the text never wraps.
     const float width = charWidth * static_cast<float>(c.name.size() + 1);
@@ -105,6 +112,7 @@ void BodyLabels::LateUpdate() {
         rect != nullptr && rect->GetSceneObject().ActiveInHierarchy())
       blocked.push_back(rect->ScreenRectangle());
   }
+  textHeight_ = textHeight;
   for (const Placed& p : Arrange(Candidates(*camera), textHeight, charWidth, screen, blocked)) {
     SceneObject* body = system->FindTarget(p.name);
     if (body == nullptr) continue;
@@ -126,11 +134,13 @@ std::vector<BodyLabels::Candidate> BodyLabels::Candidates(const Camera& camera) 
   const Vec3 eye = view.Eye();
   const float width = static_cast<float>(camera.PixelWidth());
   const float height = static_cast<float>(camera.PixelHeight());
-  bodies_.Follow(*system);
+  ReadEntries();
+  ChooseEntries(view, textHeight_);
   // Room for every body the screen could show, so that a frame of thousands grows it once.
-  candidates.reserve(std::min(bodies_.Size(), lastCandidates_ + lastCandidates_ / 4 + 16));
-  for (size_t i = 0; i < bodies_.Size(); ++i) {
-    bodies_.Prefetch(i);
+  candidates.reserve(std::min(chosen_.size(), lastCandidates_ + lastCandidates_ / 4 + 16));
+  for (size_t k = 0; k < chosen_.size(); ++k) {
+    const size_t i = chosen_[k];
+    bodies_.Prefetch(chosen_, k);
     PlanetHandler* body = bodies_.Body(i);
     if (body == nullptr || !Labelled(body->Category)) continue;
     const SceneObject* object = &body->GetSceneObject();
@@ -166,6 +176,118 @@ std::vector<BodyLabels::Candidate> BodyLabels::Candidates(const Camera& camera) 
   }
   lastCandidates_ = candidates.size();
   return candidates;
+}
+
+void BodyLabels::ReadEntries() {
+  const size_t known = entries_.size();
+  const bool anew = bodies_.Follow(*system);
+  const bool rescaled = static_cast<int32_t>(system->SystemMode) != readMode_ ||
+                        system->DistantCustomMultiplier != readMultiplier_;
+  readMode_ = static_cast<int32_t>(system->SystemMode);
+  readMultiplier_ = system->DistantCustomMultiplier;
+  if (anew || rescaled) {
+    entries_.assign(bodies_.Size(), {});
+    groups_.clear();
+    groupOf_.clear();
+    loose_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) ReadEntry(i);
+    return;
+  }
+  entries_.resize(bodies_.Size());
+  for (size_t i = known; i < entries_.size(); ++i) ReadEntry(i);
+  // The rest a share a frame, round the registry: what a reset or an edit changes in a body
+  // counts within kFramesPerReading frames, and at once in a system of a few hundred bodies.
+  const size_t count = entries_.size();
+  const size_t share =
+      count == 0 ? 0 : std::min(count, std::max(kLeastReadPerFrame, count / kFramesPerReading));
+  for (size_t k = 0; k < share; ++k) {
+    if (nextRead_ >= count) nextRead_ = 0;
+    bodies_.Prefetch(nextRead_);
+    ReadEntry(nextRead_++);
+  }
+}
+
+void BodyLabels::ReadEntry(size_t i) {
+  PlanetHandler* body = bodies_.Body(i);
+  // Bodies never labelled are in no list; a change of category is read like any other.
+  const bool labelled = body != nullptr && Labelled(body->Category);
+  SceneObject* parent = labelled ? body->Parent.Get() : nullptr;
+  Entry now;
+  if (parent != nullptr) {
+    now.moon = std::string_view(body->Category) == "Moon" &&
+               parent->GetComponent<PlanetHandler>() != nullptr;
+    // Where the motion puts the body from its parent, and its disc about that; a body the sky
+    // model moves, or that does not move at all, may stand anywhere.
+    now.bounded = body->SkyOrbit.empty() && body->AnimationEnabled;
+    now.reach = (body->Direction.Normalized() * body->CurrentDistant()).Length() +
+                0.5f * body->GetSceneObject().GetTransform().Size();
+  }
+  Entry& entry = entries_[i];
+  const bool loose = labelled && parent == nullptr;
+  const bool wasLoose =
+      entry.group == kNoGroup && std::binary_search(loose_.begin(), loose_.end(), i);
+  if (parent != nullptr && entry.group != kNoGroup && groups_[entry.group].centre.Get() == parent &&
+      entry.moon == now.moon && entry.bounded == now.bounded && entry.reach == now.reach)
+    return;
+  if (parent == nullptr && entry.group == kNoGroup && loose == wasLoose) return;
+  LeaveGroup(i);
+  if (loose) {
+    loose_.insert(std::lower_bound(loose_.begin(), loose_.end(), i), i);
+    return;
+  }
+  if (parent == nullptr) return;
+  auto [place, added] = groupOf_.try_emplace(parent, groups_.size());
+  if (added) groups_.push_back({Ref<SceneObject>(*parent), {}, 0, 0, 0.0f});
+  Group& group = groups_[place->second];
+  now.group = place->second;
+  entry = now;
+  group.members.insert(std::lower_bound(group.members.begin(), group.members.end(), i), i);
+  if (!entry.bounded) ++group.unbounded;
+  if (!entry.moon) ++group.notMoons;
+  group.reach = std::max(group.reach, entry.reach);
+}
+
+void BodyLabels::LeaveGroup(size_t i) {
+  Entry& entry = entries_[i];
+  if (entry.group == kNoGroup) {
+    auto found = std::lower_bound(loose_.begin(), loose_.end(), i);
+    if (found != loose_.end() && *found == i) loose_.erase(found);
+    return;
+  }
+  Group& group = groups_[entry.group];
+  auto found = std::lower_bound(group.members.begin(), group.members.end(), i);
+  if (found != group.members.end() && *found == i) group.members.erase(found);
+  if (!entry.bounded) --group.unbounded;
+  if (!entry.moon) --group.notMoons;
+  // The farthest reach of those that stay.
+  group.reach = 0.0f;
+  for (const size_t member : group.members)
+    group.reach = std::max(group.reach, entries_[member].reach);
+  entry = Entry{};
+}
+
+bool BodyLabels::PassOver(const Group& group, const ScreenProjector& view, float textHeight) const {
+  const SceneObject* parent = group.centre.Get();
+  if (parent == nullptr || group.unbounded > 0 || !system->AnimationEnabled) return false;
+  const Vec3 centre = parent->GetTransform().Position();
+  // Two pixels to spare about the sphere: a disc smaller than a pixel counts as one.
+  const float pixel = 1.0f / view.Pixels(1.0f, (centre - view.Eye()).Length() + group.reach);
+  if (!view.SphereInView(centre, group.reach + 2.0f * pixel)) return true;
+  // Moons drawn over their planet are part of its look: no name, and no room taken. Half the
+  // distance that names a moon, to spare.
+  return group.notMoons == 0 &&
+         view.MostScreenOffset(centre, group.reach) < 0.5f * kMoonClearance * textHeight;
+}
+
+void BodyLabels::ChooseEntries(const ScreenProjector& view, float textHeight) {
+  chosen_ = loose_;
+  for (const Group& group : groups_) {
+    if (group.members.empty() || PassOver(group, view, textHeight)) continue;
+    chosen_.insert(chosen_.end(), group.members.begin(), group.members.end());
+  }
+  // In the registry's order, as every body was looked at before: among bodies of one size, the
+  // first listed wins the room.
+  std::sort(chosen_.begin(), chosen_.end());
 }
 
 BodyLabels::Label& BodyLabels::LabelFor(const std::string& name, SceneObject& body) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/behaviour.h"
@@ -13,6 +16,7 @@
 namespace solar {
 
 class Camera;
+class ScreenProjector;
 class PlanetHandler;
 class ShipInterface;
 class SolarSystemHandler;
@@ -70,7 +74,39 @@ class BodyLabels final : public Behaviour {
     Ref<UiButton> button;
     Ref<UiText> text;
   };
+  // Bodies are read in groups by the body they go round: a group whose every member is out of
+  // the view, or whose moons all stand too close to their planet on the screen to be named, is
+  // passed over whole. What each entry's group is and how far its members reach is read again
+  // a share a frame (all of it on a rebuild or a change of scale).
+  struct Entry {
+    size_t group = kNoGroup;
+    // Farthest from the parent the body's disc reaches: its distance plus its radius.
+    float reach = 0.0f;
+    bool moon = false;
+    bool bounded = true;
+  };
+  static constexpr size_t kNoGroup = SIZE_MAX;
+  struct Group {
+    Ref<SceneObject> centre;
+    std::vector<size_t> members;
+    // How many members the sky model moves (their distances are known only from it) and how
+    // many are not moons of the centre: either keeps the group from being passed over as one.
+    size_t unbounded = 0;
+    size_t notMoons = 0;
+    // The farthest reach of any member.
+    float reach = 0.0f;
+  };
+  static constexpr size_t kLeastReadPerFrame = 256;
+  static constexpr size_t kFramesPerReading = 32;
+
   std::vector<Candidate> Candidates(const Camera& camera);
+  // The entries to look at this frame, in the registry's order.
+  void ChooseEntries(const ScreenProjector& view, float textHeight);
+  void ReadEntries();
+  void ReadEntry(size_t i);
+  void LeaveGroup(size_t i);
+  // Whether no member of the group can be a candidate, or none can be named or take room.
+  bool PassOver(const Group& group, const ScreenProjector& view, float textHeight) const;
   Label& LabelFor(const std::string& name, SceneObject& body);
 
   std::map<std::string, Label> labels_;
@@ -79,6 +115,16 @@ class BodyLabels final : public Behaviour {
   std::vector<Ref<UiButton>> shown_;
   // How many bodies were candidates last frame: about as many will be in this one.
   size_t lastCandidates_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<Group> groups_;
+  std::unordered_map<const SceneObject*, size_t> groupOf_;
+  // Entries that go round no body: looked at one by one.
+  std::vector<size_t> loose_;
+  std::vector<size_t> chosen_;
+  size_t nextRead_ = 0;
+  int32_t readMode_ = -1;
+  float readMultiplier_ = 0.0f;
+  float textHeight_ = 0.0f;
 };
 
 }  // namespace solar

@@ -102,44 +102,181 @@ void OrbitLines::LateUpdate() {
   SolarSystemHandler* root = system.Get();
   if (!shown || root == nullptr || !root->Targets) return;
   FollowRegistry(*root);
+  ReadEntries(*root);
   const Camera* camera = Camera::Main(GetScene());
   const std::optional<ScreenProjector> view =
       camera != nullptr ? std::optional<ScreenProjector>(*camera) : std::nullopt;
   const ScreenProjector* projector = view ? &*view : nullptr;
-  for (size_t i = 0; i < bodies_.Size(); ++i) {
-    bodies_.Prefetch(i);
+  ChooseCandidates(projector);
+  for (size_t k = 0; k < candidates_.size(); ++k) {
+    bodies_.Prefetch(candidates_, k);
+    const size_t i = candidates_[k];
     PlanetHandler* body = bodies_.Body(i);
     if (body == nullptr || !HasOrbitLine(*body) || !body->GetSceneObject().ActiveInHierarchy())
       continue;
-    const Vec3 centre = body->Parent->GetTransform().Position();
-    const float distance = (body->GetTransform().Position() - centre).Length();
-    Entry& entry = entries_[i];
-    if (body->SkyOrbit.empty() || body->SkyOrbitTheory() == nullptr) {
-      const int segments = SegmentsToShow(centre, distance, projector);
-      // The axis last: most orbits of a large system are too small to show.
-      if (segments == 0 || body->OrbitAxis() == Vec3::Zero()) continue;
-      entry.path.reset();
-      Trace(*body, LineFor(i), segments);
-    } else {
-      // Left out on the ellipse last worked out, which reaches no farther than this from the
-      // parent, before a new one is worked out for a line that may not show.
-      const double e = entry.path ? entry.path->ellipse.eccentricity : 0.0;
-      const float reach = distance * static_cast<float>(entry.path ? (1.0 + e) / (1.0 - e) : 2.0);
-      if (SegmentsToShow(centre, reach, projector) == 0) continue;
-      const OrbitEllipse* ellipse = SkyEllipse(*body, *root, entry);
-      if (ellipse == nullptr) continue;
-      const PlanetHandler::SkyScale scale = body->SkyScaleNow(*root);
-      const Vec3d far = body->SkyOffsetKm().Unit() * ellipse->Apoapsis();
-      const std::optional<Vec3> farPlace = scale.Place(centre, far);
-      if (!farPlace) continue;
-      const int segments = SegmentsToShow(centre, (*farPlace - centre).Length(), projector);
-      if (segments == 0) continue;
-      TraceSky(*body, *ellipse, scale, LineFor(i), segments);
-    }
-    LineRenderer& line = *entry.line;
+    const bool sky = !body->SkyOrbit.empty() && body->SkyOrbitTheory() != nullptr;
+    if (!(sky ? ShowSkyPath(*body, *root, i, projector) : ShowCircle(*body, i, projector)))
+      continue;
+    LineRenderer& line = *entries_[i].line;
     line.enabled = true;
     drawn_.emplace_back(line);
   }
+}
+
+void OrbitLines::ChooseCandidates(const ScreenProjector* view) {
+  candidates_.clear();
+  for (const Group& group : groups_) {
+    const SceneObject* parent = group.centre.Get();
+    if (parent == nullptr || group.orbits.empty()) continue;
+    const Vec3 centre = parent->GetTransform().Position();
+    for (const Orbit& orbit : group.orbits) {
+      if (SegmentsToShow(centre, orbit.reach, view) == 0) break;
+      candidates_.push_back(orbit.entry);
+    }
+  }
+  candidates_.insert(candidates_.end(), skyEntries_.begin(), skyEntries_.end());
+  // In the registry's order, as every body was visited before: lines are made, and so drawn,
+  // in that order.
+  std::sort(candidates_.begin(), candidates_.end());
+}
+
+bool OrbitLines::ShowCircle(PlanetHandler& body, size_t i, const ScreenProjector* view) {
+  Entry& entry = entries_[i];
+  const Vec3d centre = body.Parent->GetTransform().PrecisePosition();
+  // The orbit's size from its distance, as the motion places the body: its own place is read
+  // only once the orbit shows.
+  const float reach = (body.Direction.Normalized() * body.CurrentDistant()).Length();
+  const int segments = SegmentsToShow(centre.ToFloat(), reach, view);
+  if (segments == 0) return false;
+  Traced now;
+  now.axis = body.OrbitAxis();
+  if (now.axis == Vec3::Zero()) return false;
+  entry.path.reset();
+  now.segments = segments;
+  now.offset = (body.GetTransform().PrecisePosition() - centre).ToFloat();
+  now.backwards = body.Period < 0.0f;
+  // A body not placed yet waits at its parent's centre: there is no circle to draw.
+  if (now.offset == Vec3::Zero()) return false;
+  LineRenderer& line = LineFor(i);
+  line.color = ColourOf(body.Category);
+  if (entry.traced && view != nullptr &&
+      SameCircle(*entry.traced, now, centre.ToFloat(), reach, *view)) {
+    // The same circle about a parent that may have moved: its points are offsets from it.
+    line.origin = centre;
+    return true;
+  }
+  Trace(body, line, segments, now);
+  entry.traced = now;
+  return true;
+}
+
+bool OrbitLines::SameCircle(const Traced& last, const Traced& now, Vec3 centre, float reach,
+                            const ScreenProjector& view) {
+  if (last.segments != now.segments || !(last.axis == now.axis) || last.backwards != now.backwards)
+    return false;
+  // How far the line moved on the screen, at most: every point of the circle turned along with
+  // the body moved as far as the body did, and none lies nearer the eye than this.
+  const float nearest = std::abs((centre - view.Eye()).Length() - reach);
+  return nearest > 0.0f &&
+         view.Pixels((now.offset - last.offset).Length(), nearest) < kRetracePixels;
+}
+
+bool OrbitLines::ShowSkyPath(PlanetHandler& body, SolarSystemHandler& root, size_t i,
+                             const ScreenProjector* view) {
+  Entry& entry = entries_[i];
+  entry.traced.reset();
+  const Vec3 centre = body.Parent->GetTransform().Position();
+  const float distance = (body.GetTransform().Position() - centre).Length();
+  // Left out on the ellipse last worked out, which reaches no farther than this from the
+  // parent, before a new one is worked out for a line that may not show.
+  const double e = entry.path ? entry.path->ellipse.eccentricity : 0.0;
+  const float reach = distance * static_cast<float>(entry.path ? (1.0 + e) / (1.0 - e) : 2.0);
+  if (SegmentsToShow(centre, reach, view) == 0) return false;
+  const OrbitEllipse* ellipse = SkyEllipse(body, root, entry);
+  if (ellipse == nullptr) return false;
+  const PlanetHandler::SkyScale scale = body.SkyScaleNow(root);
+  const Vec3d far = body.SkyOffsetKm().Unit() * ellipse->Apoapsis();
+  const std::optional<Vec3> farPlace = scale.Place(centre, far);
+  if (!farPlace) return false;
+  const int segments = SegmentsToShow(centre, (*farPlace - centre).Length(), view);
+  if (segments == 0) return false;
+  TraceSky(body, *ellipse, scale, LineFor(i), segments);
+  return true;
+}
+
+void OrbitLines::ReadEntries(const SolarSystemHandler& root) {
+  const size_t count = entries_.size();
+  if (count == 0) return;
+  const bool rescaled =
+      root.SystemMode != readMode_ || root.DistantCustomMultiplier != readMultiplier_;
+  readMode_ = root.SystemMode;
+  readMultiplier_ = root.DistantCustomMultiplier;
+  if (rescaled) {
+    for (size_t i = 0; i < count; ++i) ReadEntry(i);
+    return;
+  }
+  // The rest a share a frame, round the registry: what a reset or an edit changes in a body
+  // shows within kFramesPerReading frames, and at once in a system of a few hundred bodies.
+  const size_t share = std::min(count, std::max(kLeastReadPerFrame, count / kFramesPerReading));
+  for (size_t k = 0; k < share; ++k) {
+    if (nextRead_ >= count) nextRead_ = 0;
+    bodies_.Prefetch(nextRead_);
+    ReadEntry(nextRead_++);
+  }
+}
+
+void OrbitLines::ReadEntry(size_t i) {
+  Entry& entry = entries_[i];
+  PlanetHandler* body = bodies_.Body(i);
+  SceneObject* parent = nullptr;
+  bool sky = false;
+  float reach = 0.0f;
+  if (body != nullptr && HasOrbitLine(*body) && body->GetSceneObject().ActiveInHierarchy()) {
+    parent = body->Parent.Get();
+    sky = !body->SkyOrbit.empty() && body->SkyOrbitTheory() != nullptr;
+    if (!sky) reach = (body->Direction.Normalized() * body->CurrentDistant()).Length();
+  }
+  const bool had = entry.group != kNoGroup || entry.sky;
+  const bool has = parent != nullptr;
+  if (had == has && entry.sky == sky && entry.reach == reach &&
+      (!has || sky || groups_[entry.group].centre.Get() == parent))
+    return;
+  LeaveGroup(i);
+  entry.reach = reach;
+  entry.sky = has && sky;
+  if (!has) return;
+  if (sky) {
+    skyEntries_.insert(std::lower_bound(skyEntries_.begin(), skyEntries_.end(), i), i);
+  } else {
+    JoinGroup(i, *parent);
+  }
+}
+
+void OrbitLines::LeaveGroup(size_t i) {
+  Entry& entry = entries_[i];
+  if (entry.sky) {
+    auto found = std::lower_bound(skyEntries_.begin(), skyEntries_.end(), i);
+    if (found != skyEntries_.end() && *found == i) skyEntries_.erase(found);
+    entry.sky = false;
+  }
+  if (entry.group == kNoGroup) return;
+  std::vector<Orbit>& orbits = groups_[entry.group].orbits;
+  const auto found = std::find_if(orbits.begin(), orbits.end(),
+                                  [i](const Orbit& orbit) { return orbit.entry == i; });
+  if (found != orbits.end()) orbits.erase(found);
+  entry.group = kNoGroup;
+}
+
+void OrbitLines::JoinGroup(size_t i, SceneObject& parent) {
+  auto [place, added] = groupOf_.try_emplace(&parent, groups_.size());
+  if (added) groups_.push_back({Ref<SceneObject>(parent), {}});
+  Entry& entry = entries_[i];
+  entry.group = place->second;
+  std::vector<Orbit>& orbits = groups_[entry.group].orbits;
+  const Orbit orbit{entry.reach, i};
+  orbits.insert(std::upper_bound(orbits.begin(), orbits.end(), orbit,
+                                 [](const Orbit& a, const Orbit& b) { return a.reach > b.reach; }),
+                orbit);
 }
 
 const OrbitEllipse* OrbitLines::SkyEllipse(PlanetHandler& body, SolarSystemHandler& root,
@@ -165,18 +302,30 @@ const OrbitEllipse* OrbitLines::SkyEllipse(PlanetHandler& body, SolarSystemHandl
 
 void OrbitLines::FollowRegistry(const SolarSystemHandler& root) {
   std::vector<Ref<PlanetHandler>> previous;
+  const size_t known = entries_.size();
   if (bodies_.Follow(root, &previous)) {
     // Read again from the start: the lines made so far go back to their bodies.
     std::unordered_map<const PlanetHandler*, Entry> kept;
     for (size_t i = 0; i < entries_.size() && i < previous.size(); ++i) {
-      if (entries_[i].line && previous[i]) kept.emplace(previous[i].Get(), entries_[i]);
+      if (entries_[i].line && previous[i]) {
+        Entry& moved = kept.emplace(previous[i].Get(), Entry{}).first->second;
+        moved.line = entries_[i].line;
+        moved.path = std::move(entries_[i].path);
+        moved.traced = entries_[i].traced;
+      }
     }
     entries_.assign(bodies_.Size(), {});
+    groups_.clear();
+    groupOf_.clear();
+    skyEntries_.clear();
     for (size_t i = 0; i < bodies_.Size(); ++i) {
       if (auto found = kept.find(bodies_.Body(i)); found != kept.end()) entries_[i] = found->second;
+      ReadEntry(i);
     }
+    return;
   }
   entries_.resize(bodies_.Size());
+  for (size_t i = known; i < entries_.size(); ++i) ReadEntry(i);
 }
 
 LineRenderer& OrbitLines::LineFor(size_t entry) {
@@ -227,23 +376,22 @@ void OrbitLines::TraceSky(PlanetHandler& body, const OrbitEllipse& ellipse,
   }
 }
 
-void OrbitLines::Trace(const PlanetHandler& body, LineRenderer& line, int segments) const {
-  const Vec3d centre = body.Parent->GetTransform().PrecisePosition();
-  const Vec3 offset = (body.GetTransform().PrecisePosition() - centre).ToFloat();
-  line.origin = centre;
-  line.color = ColourOf(body.Category);
+void OrbitLines::Trace(const PlanetHandler& body, LineRenderer& line, int segments,
+                       const Traced& from) const {
+  line.origin = body.Parent->GetTransform().PrecisePosition();
+  const Vec3 offset = from.offset;
   const auto& all = AllTurns();
   const auto step = std::find_if(
       all.begin(), all.end(), [segments](const auto& t) { return t.first.segments == segments; });
   // Back along the way the body came: against the sense of its period.
-  const SegmentTurns& turns = body.Period < 0.0f ? step->first : step->second;
+  const SegmentTurns& turns = from.backwards ? step->first : step->second;
   line.points.resize(static_cast<size_t>(segments) + 1);
   // The opacities depend on the number of segments alone: copied whole.
   line.alphas.assign(turns.alpha.begin(), turns.alpha.end());
   // Each point turned as Quat::AngleAxis(angle, axis) would turn it (v + 2w(u × v) +
   // 2u × (u × v) for the quaternion's parts w and u = s · axis), with the axis normalised and
   // its two cross products taken once, and the angles' sines shared by every orbit.
-  const Vec3 unit = body.OrbitAxis().Normalized();
+  const Vec3 unit = from.axis.Normalized();
   const Vec3 across = Cross(unit, offset);
   const Vec3 inward = Cross(unit, across);
   for (int k = 0; k <= segments; ++k) {

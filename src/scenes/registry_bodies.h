@@ -14,8 +14,9 @@ class PlanetHandler;
 
 // The bodies of the root's registry in its order, followed from frame to frame: a registry
 // that grew (a load adds to it) is read on from where it was, a new one (a rebuild) again from
-// its start. The guides visit every body once a frame; this spares each visit the name's map
-// and the search of the body's object for its behaviour.
+// its start. A rebuild that kept the map in place is read again too, but counts as new only
+// where an entry's body changed. The guides visit every body once a frame; this spares each
+// visit the name's map and the search of the body's object for its behaviour.
 class RegistryBodies {
  public:
   // Brings the list in line with the root's registry. True when it was read again from the
@@ -32,9 +33,22 @@ class RegistryBodies {
   // order reads next: bodies lie all over the heap, and between frames the drawing pushes them
   // out of the caches. A hint only: it changes no result.
   void Prefetch(size_t i) const;
+  // The same for a pass over some of the entries, in the order listed, at its k-th.
+  void Prefetch(const std::vector<size_t>& listed, size_t k) const;
 
  private:
   static constexpr size_t kAhead = 4;
+  bool Reread(const std::shared_ptr<TargetMap>& targets, const SolarSystemHandler& root,
+              std::vector<Ref<PlanetHandler>>* previous);
+  // Lists the entries of targets past those listed.
+  void ReadOn(const TargetMap& targets);
+  static PlanetHandler* BodyOf(const TargetMap& targets, size_t i);
+  // Whether each entry listed still holds the body it was listed with.
+  bool SameBodiesAsListed() const;
+  // The three steps of a look ahead: an entry's liveness, its body's fields, its object.
+  void PrefetchLiveness(size_t i) const;
+  void PrefetchBody(size_t i) const;
+  void PrefetchObject(size_t i) const;
 
   // Held, so that the map followed cannot be let go of and a new one come at its address.
   std::shared_ptr<TargetMap> map_;

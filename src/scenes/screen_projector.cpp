@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/core/transform.h"
@@ -39,6 +40,18 @@ bool ScreenProjector::SphereInView(Vec3 centre, float radius) const {
   if ((std::abs(view.y) - depth * tanUp_) * cosUp_ > radius) return false;
   if ((std::abs(view.x) - depth * tanSide_) * cosSide_ > radius) return false;
   return true;
+}
+
+float ScreenProjector::MostScreenOffset(Vec3 centre, float radius) const {
+  const Vec3 view = view_.MultiplyPoint(centre);
+  const float depth = -view.z;
+  if (!(depth > radius)) return std::numeric_limits<float>::infinity();
+  // A point d from the centre lands f (d.xy - (c.xy / c.z) d.z) / (c.z + d.z) from the centre's
+  // screen point, f the pixels per unit at depth 1 along each side.
+  const float off = std::sqrt(view.x * view.x + view.y * view.y) / depth;
+  const float perUnit =
+      std::max(0.5f * width_ / std::max(tanSide_, 1e-6f), 0.5f * height_ / std::max(tanUp_, 1e-6f));
+  return perUnit * radius * (1.0f + off) / (depth - radius);
 }
 
 float ScreenProjector::Pixels(float length, float distance) const {

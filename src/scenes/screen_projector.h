@@ -19,6 +19,9 @@ class ScreenProjector {
   Vec3 ScreenPoint(Vec3 world) const;
   // Whether any of a sphere round centre lies inside the view's four sides and in front.
   bool SphereInView(Vec3 centre, float radius) const;
+  // The farthest, pixels, that the screen point of anything within radius of centre can lie
+  // from the screen point of centre; infinite unless the whole sphere lies in front of the eye.
+  float MostScreenOffset(Vec3 centre, float radius) const;
   // The pixels across half of the screen's height that a length takes at that distance.
   float Pixels(float length, float distance) const;
   Vec3 Eye() const { return eye_; }

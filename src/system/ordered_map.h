@@ -37,6 +37,14 @@ class OrderedMap {
     return entries_.emplace_back(std::string(name), V{}).second;
   }
 
+  // Where the name's entry stands, the entry created empty when the name is new.
+  size_t IndexOfOrAdd(std::string_view name) {
+    if (auto it = index_.find(name); it != index_.end()) return it->second;
+    index_.emplace(std::string(name), entries_.size());
+    entries_.emplace_back(std::string(name), V{});
+    return entries_.size() - 1;
+  }
+
   const V* Find(std::string_view name) const {
     auto it = index_.find(name);
     return it == index_.end() ? nullptr : &entries_[it->second].second;

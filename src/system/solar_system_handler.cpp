@@ -40,21 +40,32 @@ std::string ResetProgress(size_t total, size_t count) {
 // Orders children by orbital distance, nearest first; a distance that is not a number (or a
 // child that is gone) comes before every number. Each child's distance is read once, not at
 // every comparison.
-void SortByOrbit(std::vector<Ref<SceneObject>>& children) {
+bool NearerOrbit(float a, float b) {
+  if (std::isnan(a)) return !std::isnan(b);
+  return !std::isnan(b) && a < b;
+}
+
+// The same with each child's distance given beside it, in the children's order.
+void SortByOrbit(std::vector<Ref<SceneObject>>& children, const std::vector<float>& distances) {
   struct Keyed {
     float distance;
     Ref<SceneObject> child;
   };
   std::vector<Keyed> keyed;
   keyed.reserve(children.size());
-  for (Ref<SceneObject>& child : children) {
-    const PlanetHandler* body = child ? child->GetComponent<PlanetHandler>() : nullptr;
-    keyed.push_back({body != nullptr ? body->Distant : std::nanf(""), std::move(child)});
+  bool sorted = true;
+  for (size_t i = 0; i < children.size(); ++i) {
+    Ref<SceneObject>& child = children[i];
+    const float distance = child ? distances[i] : std::nanf("");
+    // Descriptions list moons outwards, nearly always: a list already in order without ties
+    // has only the one order, and is left as it is.
+    if (!keyed.empty() && !NearerOrbit(keyed.back().distance, distance)) sorted = false;
+    keyed.push_back({distance, std::move(child)});
   }
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (std::isnan(a.distance)) return !std::isnan(b.distance);
-    return !std::isnan(b.distance) && a.distance < b.distance;
-  });
+  if (!sorted) {
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Keyed& a, const Keyed& b) { return NearerOrbit(a.distance, b.distance); });
+  }
   for (size_t i = 0; i < keyed.size(); ++i) children[i] = std::move(keyed[i].child);
 }
 
@@ -64,6 +75,16 @@ float ShareRun(bool ranAll, bool backwards, double ran, double asked) {
   const float sign = backwards ? -1.0f : 1.0f;
   if (ranAll || !(std::abs(asked) > 0.0)) return sign;
   return sign * static_cast<float>(std::clamp(ran / asked, 0.0, 1.0));
+}
+
+void SortByOrbit(std::vector<Ref<SceneObject>>& children) {
+  std::vector<float> distances;
+  distances.reserve(children.size());
+  for (const Ref<SceneObject>& child : children) {
+    const PlanetHandler* body = child ? child->GetComponent<PlanetHandler>() : nullptr;
+    distances.push_back(body != nullptr ? body->Distant : std::nanf(""));
+  }
+  SortByOrbit(children, distances);
 }
 
 void SortChildren(ParentMap& parents) {
@@ -203,12 +224,14 @@ FileWriteResult SolarSystemHandler::GenerateFile(const std::string& fileName) {
   return written;
 }
 
-void SolarSystemHandler::AddToParents(ParentMap& parents, SceneObject& object,
-                                      PlanetHandler& body) {
+size_t SolarSystemHandler::AddToParents(ParentMap& parents, SceneObject& object,
+                                        PlanetHandler& body) {
   // Top-level bodies (orbiting the root) and bodies without a parent are in no list.
   SceneObject* parent = body.Parent.Get();
-  if (parent == nullptr || parent == &GetSceneObject()) return;
-  parents.GetOrAdd(parent->Name()).emplace_back(object);
+  if (parent == nullptr || parent == &GetSceneObject()) return parents.Size();
+  const size_t at = parents.IndexOfOrAdd(parent->Name());
+  parents.At(at).second.emplace_back(object);
+  return at;
 }
 
 void SolarSystemHandler::RefreshTargetObjects() {
@@ -217,7 +240,15 @@ void SolarSystemHandler::RefreshTargetObjects() {
   auto parents = std::make_shared<ParentMap>();
   // A rebuild usually finds the bodies the last one did.
   parents->Reserve(Parents ? Parents->Size() : 0);
-  for (PlanetHandler* body : bodies) AddToParents(*parents, body->GetSceneObject(), *body);
+  // Each child's distance beside it for the sort, read from the body in hand.
+  std::vector<std::vector<float>>& distances = rebuildDistances_;
+  distances.clear();
+  for (PlanetHandler* body : bodies) {
+    const size_t at = AddToParents(*parents, body->GetSceneObject(), *body);
+    if (at == parents->Size()) continue;
+    if (at == distances.size()) distances.emplace_back();
+    distances[at].push_back(body->Distant);
+  }
   // The registry in place stays when it holds what a new one would: its holders see the same
   // entries either way, and those that follow it need not read it again (after a load, the
   // loader has registered every body already).
@@ -266,7 +297,15 @@ void SolarSystemHandler::RefreshTargetFinish() {
 }
 
 void SolarSystemHandler::RefreshParentsObjects() {
-  SortChildren(*Parents);
+  // The distances the rebuild read beside each list, when it left them; otherwise each child's
+  // own.
+  if (rebuildDistances_.size() == Parents->Size()) {
+    for (size_t i = 0; i < Parents->Size(); ++i)
+      SortByOrbit(Parents->At(i).second, rebuildDistances_[i]);
+  } else {
+    SortChildren(*Parents);
+  }
+  rebuildDistances_.clear();
 }
 
 void SolarSystemHandler::AddTargetObject(SceneObject& object) {
@@ -400,7 +439,8 @@ void SolarSystemHandler::RecalculateCustomData() {
   KeepLayersInProportion(bodies);
 
   LayoutWalk walk;
-  walk.visited.reserve(Parents->Size());
+  // Every body is visited once, parent or not.
+  walk.visited.reserve(bodies.size());
   for (size_t i = 0; i < Parents->Size(); ++i) RecursGetDistant(Parents->At(i).first, walk);
   RequestReset();
 }
@@ -438,9 +478,13 @@ float SolarSystemHandler::LayoutStart(const PlanetHandler& parent,
   return start;
 }
 
-float SolarSystemHandler::RecursGetDistant(const std::string& name, LayoutWalk& walk) {
+float SolarSystemHandler::RecursGetDistant(const std::string& name, LayoutWalk& walk,
+                                           PlanetHandler* known) {
   SceneObject* object = FindTarget(name);
-  PlanetHandler* parent = object != nullptr ? object->GetComponent<PlanetHandler>() : nullptr;
+  // The body the caller holds, when the name is registered for its object (nearly always).
+  PlanetHandler* parent = known != nullptr && object == &known->GetSceneObject() ? known
+                          : object != nullptr ? object->GetComponent<PlanetHandler>()
+                                              : nullptr;
   if (parent == nullptr) return 0.0f;
   // Each body is laid out once: reached again (as a child of a child, or around a loop of
   // namesakes) it gives what it has, so the walk stays as long as the list of bodies.
@@ -463,7 +507,7 @@ float SolarSystemHandler::RecursGetDistant(const std::string& name, LayoutWalk& 
   float previousDistance = 0.0f;
   for (PlanetHandler* body : children) {
     if (body->Distant == 0.0f) continue;
-    const float group = RecursGetDistant(body->GetSceneObject().Name(), walk);
+    const float group = RecursGetDistant(body->GetSceneObject().Name(), walk, body);
     const float multiplier = body->DistantMultiplier();
     const float gap = sqrt3distant(multiplier * (body->Distant - previousDistance));
     const bool measurable = largestGap > 0.0f && multiplier != 0.0f;

@@ -119,7 +119,9 @@ class SolarSystemHandler final : public ObjectHandler {
   // Whether the registry lists exactly what a full rebuild from these bodies (in hierarchy
   // order) would list, in the same order.
   static bool RegistryMatches(const TargetMap& targets, const std::vector<PlanetHandler*>& bodies);
-  void AddToParents(ParentMap& parents, SceneObject& object, PlanetHandler& body);
+  // Adds the body to its parent's list; where that list stands in parents, or parents.Size()
+  // for a body in no list.
+  size_t AddToParents(ParentMap& parents, SceneObject& object, PlanetHandler& body);
   // The reset task: every registered body rebuilds itself, ten a frame.
   Task ResetAllObject();
   // Starts the reset task, or lets the request join the last one: a reset started in this frame
@@ -140,7 +142,9 @@ class SolarSystemHandler final : public ObjectHandler {
   // Gives each ring system and cloud layer its planet's compressed radius times their real
   // ratio.
   static void KeepLayersInProportion(const std::vector<PlanetHandler*>& bodies);
-  float RecursGetDistant(const std::string& name, LayoutWalk& walk);
+  // Lays out the children of the body registered under name; known, when given, is a body the
+  // caller holds that may be that one.
+  float RecursGetDistant(const std::string& name, LayoutWalk& walk, PlanetHandler* known = nullptr);
   // Where the layout of a body's children starts: its compressed radius, or the outer edge of
   // its rings or cloud layer when those reach further and lie inside its nearest child's orbit.
   // Children are nearest first; those gone are left out.
@@ -165,6 +169,9 @@ class SolarSystemHandler final : public ObjectHandler {
     bool ended = false;
   };
   std::shared_ptr<ResetRun> resetRun_;
+  // The children's distances a full rebuild read, beside each list of the new Parents, for
+  // the sort at its end.
+  std::vector<std::vector<float>> rebuildDistances_;
 };
 
 }  // namespace solar

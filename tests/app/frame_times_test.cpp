@@ -71,5 +71,34 @@ const LongestCase kLongestCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, LongestAfterTest, ::testing::ValuesIn(kLongestCases),
                          [](const auto& row) { return row.param.name; });
 
+struct LaterHalfCase {
+  std::string name;
+  std::vector<double> times;
+  double mean;
+};
+
+class MeanOfLaterHalfTest : public ::testing::TestWithParam<LaterHalfCase> {};
+
+// The loading frames of the first half do not count, and the rest are summed, not ranked.
+TEST_P(MeanOfLaterHalfTest, AveragesTheFramesFromTheMiddleOn) {
+  FrameTimes times;
+  for (double t : GetParam().times) times.Add(t);
+  EXPECT_DOUBLE_EQ(times.MeanOfLaterHalf(), GetParam().mean);
+}
+
+const LaterHalfCase kLaterHalfCases[] = {
+    {"NoFrames", {}, 0.0},
+    {"OneFrameIsItsOwnLaterHalf", {7.0}, 7.0},
+    {"SlowLoadingIsLeftOut", {900, 800, 2, 4}, 3.0},
+    // Of an odd count the middle frame belongs to the later half.
+    {"OddCountTakesTheMiddleFrame", {100, 200, 3, 6, 9}, 6.0},
+    // A clock of 0.1 ms steps reads 0.1 in one frame of three and 0 in the others: the mean
+    // gives the third of a step that no median of the same frames can.
+    {"CoarseStepsAverageOut", {0, 0, 0, 0.1, 0, 0, 0.1, 0, 0, 0.1, 0, 0}, 0.1 / 3.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeanOfLaterHalfTest, ::testing::ValuesIn(kLaterHalfCases),
+                         [](const auto& row) { return row.param.name; });
+
 }  // namespace
 }  // namespace solar

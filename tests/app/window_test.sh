@@ -45,7 +45,7 @@ out="$(xvfb-run -a -s "-screen 0 1280x720x24" "$solar" --scene Solar/Scenes/Main
 code=$?
 stats="$(grep '^stats: ' <<<"$out")"
 if [ "$code" -ne 0 ] || [ "$(printf '%s\n' "$stats" | grep -c .)" -ne 1 ] ||
-  ! grep -Eq '^stats: frames 300, frame time median [0-9.]+ ms, .*render submit median [0-9.]+ ms$' \
+  ! grep -Eq '^stats: frames 300, frame time median [0-9.]+ ms, .*render submit median [0-9.]+ ms, .*render submit mean [0-9.]+ ms$' \
     <<<"$stats"; then
   echo "the window with --frames 300 --stats should print one stats line of 300 frames, got $code: $out"
   exit 1

@@ -541,3 +541,120 @@ TEST_F(MotionTest, InTheCompressedScaleALayerTheLayoutLeftOutStaysOnItsPlanet) {
 
 }  // namespace
 }  // namespace solar
+
+namespace solar {
+namespace {
+
+// ---- Placed when read ----
+
+// Whatever the clock does in between, a body read only now and then stands, at each frame it
+// is read, exactly where one read at every frame stands: twin systems, one looked at every
+// frame and one only at the end, must agree to the bit.
+struct ReadLaterRow {
+  const char* name;
+  // What is done to the clock or the bodies before the frame of this number (0 to 59).
+  void (*change)(SolarSystemHandler& root, PlanetHandler& planet, PlanetHandler& twin, int frame);
+};
+
+class ReadLaterTest : public MotionTest, public ::testing::WithParamInterface<ReadLaterRow> {
+ protected:
+  // A tilted, spinning planet round the sun and a moon round it, by the given names.
+  std::pair<PlanetHandler*, PlanetHandler*> AddPlanetAndMoon(const std::string& planetName,
+                                                             const std::string& moonName) {
+    PlanetHandler& planet = AddPlanet(planetName);
+    planet.AxialTilt = Vec3(0.0f, 0.0f, 25.0f);
+    planet.Rotation = 0.7f;
+    planet.Period = 3.0f;
+    PlanetHandler& moon = AddBody(moonName, planetName);
+    moon.Direction = Vec3(0.0f, 0.0f, 1.0f);
+    moon.PeriodDirection = Vec3(1.0f, 1.0f, 0.0f);
+    moon.Distant = 2.0f;
+    moon.Period = 0.4f;
+    moon.Rotation = -0.3f;
+    return {&planet, &moon};
+  }
+};
+
+void ExpectSameTransform(const Transform& read, const Transform& seen) {
+  const Vec3d a = read.PrecisePosition();
+  const Vec3d b = seen.PrecisePosition();
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.y, b.y);
+  EXPECT_EQ(a.z, b.z);
+  const Quat p = read.Rotation();
+  const Quat q = seen.Rotation();
+  EXPECT_EQ(p.x, q.x);
+  EXPECT_EQ(p.y, q.y);
+  EXPECT_EQ(p.z, q.z);
+  EXPECT_EQ(p.w, q.w);
+}
+
+TEST_P(ReadLaterTest, ABodyReadLateStandsWhereOneReadEveryFrameStands) {
+  const auto [planet, moon] = AddPlanetAndMoon("Planet", "Moon");
+  const auto [twin, twinMoon] = AddPlanetAndMoon("Twin", "TwinMoon");
+  world.Step();
+  for (int frame = 0; frame < 60; ++frame) {
+    GetParam().change(root, *planet, *twin, frame);
+    world.Step();
+    // The watched pair is read every frame, moon first: its parent is then placed on demand.
+    moon->GetTransform().Position();
+    planet->GetTransform().Rotation();
+  }
+  EXPECT_TRUE(twinMoon->GetTransform().IsPlacementDue());
+  ExpectSameTransform(twinMoon->GetTransform(), moon->GetTransform());
+  ExpectSameTransform(twin->GetTransform(), planet->GetTransform());
+  EXPECT_GT((moon->GetTransform().Position() - SunPosition()).Length(), 1.0f);
+}
+
+const ReadLaterRow kReadLaterRows[] = {
+    {"steady", [](SolarSystemHandler&, PlanetHandler&, PlanetHandler&, int) {}},
+    {"clock_reversed",
+     [](SolarSystemHandler& root, PlanetHandler&, PlanetHandler&, int frame) {
+       if (frame == 20) root.Clock.SetBackwards(true);
+     }},
+    {"paused_and_resumed", [](SolarSystemHandler& root, PlanetHandler&, PlanetHandler&,
+                              int frame) { root.AnimationEnabled = frame < 15 || frame >= 40; }},
+    {"time_factor_changed",
+     [](SolarSystemHandler& root, PlanetHandler&, PlanetHandler&, int frame) {
+       if (frame % 10 == 5) root.TimeCustomMultiplier *= frame % 20 == 5 ? 3.0f : 0.1f;
+     }},
+    {"clock_stopped_at_the_range_end",
+     [](SolarSystemHandler& root, PlanetHandler&, PlanetHandler&, int frame) {
+       if (frame == 10) root.Clock.Set(SkyClock::kLast - 2.5 * TestWorld::kFrameTime);
+     }},
+    {"body_stopped_then_moved_on",
+     [](SolarSystemHandler&, PlanetHandler& planet, PlanetHandler& twin, int frame) {
+       planet.AnimationEnabled = twin.AnimationEnabled = frame < 10 || frame >= 30;
+     }},
+    {"orbit_changed",
+     [](SolarSystemHandler&, PlanetHandler& planet, PlanetHandler& twin, int frame) {
+       if (frame != 25) return;
+       for (PlanetHandler* body : {&planet, &twin}) {
+         body->Distant = 14.0f;
+         body->PeriodDirection = Vec3(0.0f, 1.0f, 1.0f);
+         body->AxialTilt = Vec3(5.0f, 0.0f, 0.0f);
+       }
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReadLaterTest, ::testing::ValuesIn(kReadLaterRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MotionTest, AReadBodyIsPlacedOnceAFrameAndAPlaceSetAfterTheStepStands) {
+  PlanetHandler& planet = AddPlanet();
+  planet.Period = 3.0f;
+  world.Step(3);
+  Transform& transform = planet.GetTransform();
+  EXPECT_TRUE(transform.IsPlacementDue());
+  const Vec3 placed = transform.Position();
+  EXPECT_FALSE(transform.IsPlacementDue());
+  // Set after the frame's step, as a script would: it stands until the next step.
+  transform.SetPosition(Vec3(1.0f, 2.0f, 3.0f));
+  ExpectNearVector(transform.Position(), Vec3(1.0f, 2.0f, 3.0f), 0.0f);
+  world.Step();
+  EXPECT_GT((transform.Position() - placed).Length(), 0.01f);
+  EXPECT_NEAR((transform.Position() - SunPosition()).Length(), 10.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace solar

@@ -1,7 +1,11 @@
 // A system description loaded into the explorer and a few frames of it at the top time factor,
 // drawn by the null back end: the load must end and every position, rotation and size (the
-// ship's too) must stay a finite number. The run steps only as long as the load takes, so that
-// the fuzzer spends its time on descriptions rather than on frames that repeat the last one.
+// ship's too) must stay a finite number; the system is then written out as text. The run steps
+// only as long as the load takes, so that the fuzzer spends its time on descriptions rather
+// than on frames that repeat the last one. The interface (panels, orbit lines, labels, the
+// pointer's ray casts) is set aside while the load runs and shown for the last frames: it then
+// meets every body the description made, without walking the whole interface again at every
+// frame of the load (the better part of a run's time when it did).
 
 #include <unistd.h>
 
@@ -71,8 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(description, std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   testing::ExplorerRun run(Scratch() / "store", description, true);
+  run.SetInterfaceShown(false);
   if (!StepUntilLoaded(run, size)) fuzz::Fail("the load did not end");
   if (std::string bad = run.FirstNonFinite(); !bad.empty()) fuzz::Fail("after loading: " + bad);
+  run.SetInterfaceShown(true);
   run.TopTimeFactor();
   // At the top factor a frame moves a body by days: two frames reach what many would (the
   // first takes the new factor, the second moves by it again); more only repeat the same code.
@@ -80,5 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run.Step(1);
     if (std::string bad = run.FirstNonFinite(); !bad.empty()) fuzz::Fail("while running: " + bad);
   }
+  run.System()->DumpText();
   return 0;
 }

@@ -10,7 +10,9 @@
 
 #include "platform/app/preferences.h"
 #include "platform/core/scene.h"
+#include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "scenes/explorer_ship.h"
 #include "scenes/orbit_lines.h"
@@ -224,6 +226,93 @@ TEST(ExplorerGuides, StartAsTheStoredPreferencesLeftThem) {
   }
   Preferences::Reset();
 }
+
+// A planet with moons from just off its globe to far out, and a planet beyond it.
+constexpr const char* kMoonSystem =
+    "Name=Sun\nCategory=Star\nRadius=2\nCREATE\n"
+    "Name=Jove\nCategory=Planet\nRadius=1\nParent=Sun\nDistant=300\nPeriod=10000\n"
+    "Direction=1,0,0\nPeriodDirection=0,0,-1\nCREATE\n"
+    "Name=Io\nCategory=Moon\nRadius=0.1\nParent=Jove\nDistant=3\nPeriod=-2\n"
+    "Direction=0,0,1\nPeriodDirection=1,0,0\nCREATE\n"
+    "Name=Europa\nCategory=Moon\nRadius=0.1\nParent=Jove\nDistant=8\nPeriod=4\n"
+    "Direction=0,1,0\nPeriodDirection=1,0,0\nCREATE\n"
+    "Name=Callisto\nCategory=Moon\nRadius=0.1\nParent=Jove\nDistant=25\nPeriod=16\n"
+    "Direction=1,0,1\nPeriodDirection=0,1,0\nCREATE\n"
+    "Name=Far\nCategory=Planet\nRadius=0.5\nParent=Sun\nDistant=600\nPeriod=20000\n"
+    "Direction=1,0,0.1\nPeriodDirection=0,1,0\nCREATE\n"
+    "END\n";
+
+struct MoonViewRow {
+  const char* name;
+  // The eye and the point looked at, from Jove.
+  Vec3 eye;
+  Vec3 look;
+  // Whether any moon is named from there.
+  bool moonsNamed;
+};
+
+const MoonViewRow kMoonViews[] = {
+    {"far_moons_over_the_planet", {0.0f, 2000.0f, 10.0f}, {0.0f, 0.0f, 0.0f}, false},
+    // The outer moon a little over the two label heights from the planet that name it.
+    {"outer_moon_just_clear", {0.0f, 333.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, true},
+    {"near_moons_apart", {0.0f, 60.0f, 5.0f}, {0.0f, 0.0f, 0.0f}, true},
+    {"planet_at_the_edge", {0.0f, 80.0f, 0.0f}, {45.0f, 0.0f, 0.0f}, true},
+    {"planet_at_the_far_edge", {0.0f, 1000.0f, 0.0f}, {550.0f, 0.0f, 0.0f}, false},
+    {"eye_among_the_moons", {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 30.0f}, true},
+    {"planet_behind_the_eye", {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, -30.0f}, false},
+    {"looking_away", {0.0f, 40.0f, 0.0f}, {0.0f, 100.0f, 0.0f}, false},
+};
+
+class MoonLabelsTest : public ::testing::TestWithParam<MoonViewRow> {
+ protected:
+  MoonLabelsTest() {
+    world.SetSystemData(kMoonSystem);
+    system = &world.AddSystemRoot();
+    system->AnimationEnabled = true;
+    SceneObject& eye = world.GetScene().CreateObject("Camera");
+    camera = &eye.AddComponent<Camera>();
+    camera->isMain = true;
+    SceneObject& canvas = world.GetScene().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    labels = &world.GetScene().CreateObject("Guides").AddComponent<BodyLabels>();
+    labels->system = system;
+    labels->canvas = &canvas;
+    world.Step(5);
+  }
+  std::vector<std::string> Shown() {
+    std::vector<std::string> names;
+    for (const char* name : {"Sun", "Jove", "Io", "Europa", "Callisto", "Far"}) {
+      SceneObject* label = world.GetScene().Find("Label " + std::string(name));
+      if (label != nullptr && label->ActiveInHierarchy()) names.push_back(name);
+    }
+    return names;
+  }
+
+  testing::TestWorld world;
+  SolarSystemHandler* system = nullptr;
+  Camera* camera = nullptr;
+  BodyLabels* labels = nullptr;
+};
+
+TEST_P(MoonLabelsTest, PassingOverAPlanetsMoonsNamesWhatLookingAtEveryMoonNames) {
+  const MoonViewRow& row = GetParam();
+  const Vec3 jove = system->FindTarget("Jove")->GetTransform().Position();
+  camera->GetTransform().SetPosition(jove + row.eye);
+  camera->GetTransform().LookAt(jove + row.look, Vec3::Forward());
+  world.Step();
+  const std::vector<std::string> grouped = Shown();
+  // With the motion stopped nothing moves, and every body is looked at one by one.
+  system->AnimationEnabled = false;
+  world.Step();
+  EXPECT_EQ(grouped, Shown());
+  const bool moonNamed = std::any_of(grouped.begin(), grouped.end(), [](const std::string& n) {
+    return n == "Io" || n == "Europa" || n == "Callisto";
+  });
+  EXPECT_EQ(moonNamed, row.moonsNamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MoonLabelsTest, ::testing::ValuesIn(kMoonViews),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace solar

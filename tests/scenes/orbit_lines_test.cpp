@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,11 @@ class OrbitLinesTest : public ::testing::Test {
     SceneObject* object = world.GetScene().Find("Orbit " + name);
     return object != nullptr ? object->GetComponent<LineRenderer>() : nullptr;
   }
+  // Pixels between two world points on the screen.
+  float ScreenGap(Vec3 a, Vec3 b) const {
+    const Vec3 sa = camera->WorldToScreenPoint(a), sb = camera->WorldToScreenPoint(b);
+    return std::hypot(sa.x - sb.x, sa.y - sb.y);
+  }
   Vec3 PositionOf(const std::string& name) {
     return system->FindTarget(name)->GetTransform().Position();
   }
@@ -76,8 +83,10 @@ TEST_F(OrbitLinesTest, TheLineIsTheOrbitStartingAtTheBodyAndRunningBackTheWayItC
     const Vec3 at = body.GetTransform().Position();
     ASSERT_GE(line.points.size(), static_cast<size_t>(OrbitLines::kSegmentSteps.front() + 1));
     ASSERT_EQ(line.alphas.size(), line.points.size()) << name;
-    EXPECT_LT((line.WorldPoint(0).ToFloat() - at).Length(), 1e-3f) << name;
-    EXPECT_LT((line.WorldPoint(line.points.size() - 1).ToFloat() - at).Length(), 1e-2f)
+    // At the body, to well within a pixel: a circle is traced again once the body has moved
+    // by a quarter of one.
+    EXPECT_LT(ScreenGap(line.WorldPoint(0).ToFloat(), at), 0.3f) << name;
+    EXPECT_LT(ScreenGap(line.WorldPoint(line.points.size() - 1).ToFloat(), at), 0.3f)
         << name << ": a closed loop";
     for (size_t i = 0; i < line.points.size(); ++i) {
       const Vec3 p = line.WorldPoint(i).ToFloat();
@@ -133,6 +142,52 @@ TEST_F(OrbitLinesTest, AnOrbitIsTracedWithSegmentsByItsSizeOnTheScreen) {
   camera->GetTransform().LookAt(PositionOf("Earth"), Vec3::Forward());
   world.Step();
   EXPECT_GT(LineOf("Moon")->points.size(), moon);
+}
+
+TEST_F(OrbitLinesTest, ACircleIsTracedAgainOnlyOnceItsBodyHasMovedOnTheScreen) {
+  const LineRenderer& earth = *LineOf("Earth");
+  const std::vector<Vec3> traced = earth.points;
+  // A slow clock: the Earth creeps along by far less than a pixel a frame.
+  system->TimeCustomMultiplier = 1.0f;
+  world.Step(2);
+  EXPECT_EQ(earth.points, traced);
+  EXPECT_TRUE(earth.enabled);
+  // A fast one carries it pixels on: the line follows it round.
+  system->TimeCustomMultiplier = 3000.0f;
+  world.Step();
+  EXPECT_NE(earth.points, traced);
+  EXPECT_LT(ScreenGap(earth.WorldPoint(0).ToFloat(), PositionOf("Earth")), 0.3f);
+}
+
+TEST_F(OrbitLinesTest, ABodyThatGainsOrLosesItsOrbitGainsOrLosesItsLine) {
+  struct Row {
+    const char* name;
+    std::function<void(PlanetHandler&)> change;
+    std::function<void(PlanetHandler&)> undo;
+  };
+  const Row rows[] = {
+      {"no period", [](PlanetHandler& b) { b.Period = 0.0f; },
+       [](PlanetHandler& b) { b.Period = -0.1f; }},
+      {"no distance", [](PlanetHandler& b) { b.Distant = 0.0f; },
+       [](PlanetHandler& b) { b.Distant = 10.0f; }},
+      {"hidden", [](PlanetHandler& b) { b.GetSceneObject().SetActive(false); },
+       [](PlanetHandler& b) { b.GetSceneObject().SetActive(true); }},
+  };
+  PlanetHandler& moon = *system->FindTarget("Moon")->GetComponent<PlanetHandler>();
+  for (const Row& row : rows) {
+    row.change(moon);
+    world.Step();
+    EXPECT_FALSE(LineOf("Moon")->enabled) << row.name;
+    row.undo(moon);
+    world.Step();
+    EXPECT_TRUE(LineOf("Moon")->enabled) << row.name;
+  }
+  // Moved out to twice the distance, the line is drawn at the new distance at once.
+  moon.Distant = 20.0f;
+  world.Step();
+  const LineRenderer& line = *LineOf("Moon");
+  const Vec3 centre = moon.Parent->GetTransform().Position();
+  EXPECT_NEAR((line.WorldPoint(line.points.size() / 2).ToFloat() - centre).Length(), 20.0f, 1e-2f);
 }
 
 TEST_F(OrbitLinesTest, ARebuiltRegistryKeepsEachBodyWithItsOwnLine) {

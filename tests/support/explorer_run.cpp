@@ -5,6 +5,7 @@
 
 #include "bodies/planet_handler.h"
 #include "foundation/object_handler.h"
+#include "input/input_handler.h"
 #include "platform/app/platform_kind.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -45,6 +46,9 @@ ExplorerRun::ExplorerRun(const std::filesystem::path& resources,
   for (SceneObject* root : runtime_->GetScene().Roots()) {
     if (auto* system = root->GetComponentInChildren<SolarSystemHandler>()) system_ = system;
   }
+  runtime_->GetScene().ForEachObject([this](SceneObject& object) {
+    if (!ship_) ship_ = object.GetComponent<ShipInterface>();
+  });
 }
 
 ExplorerRun::~ExplorerRun() {
@@ -57,12 +61,17 @@ void ExplorerRun::Step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) runtime_->Frame(dt);
 }
 
+void ExplorerRun::SetInterfaceShown(bool shown) {
+  for (SceneObject* root : runtime_->GetScene().Roots()) {
+    if (root->Name() == "Canvas" || root->Name() == "Guides") root->SetActive(shown);
+  }
+  if (ShipInterface* ship = Ship()) {
+    if (auto* input = ship->GetSceneObject().GetComponent<InputHandler>()) input->enabled = shown;
+  }
+}
+
 ShipInterface* ExplorerRun::Ship() const {
-  ShipInterface* ship = nullptr;
-  runtime_->GetScene().ForEachObject([&ship](SceneObject& object) {
-    if (ship == nullptr) ship = object.GetComponent<ShipInterface>();
-  });
-  return ship;
+  return ship_.Get();
 }
 
 void ExplorerRun::TopTimeFactor() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/ref.h"
 #include "platform/core/runtime.h"
 #include "platform/render/null/null_backend.h"
 #include "platform/resources/resource_store.h"
@@ -29,11 +30,16 @@ class ExplorerRun {
   ExplorerRun& operator=(const ExplorerRun&) = delete;
 
   void Step(int frames, float dt = 1.0f / 60.0f);
+  // Sets the interface aside (the canvas, the orbit lines and labels, the pointer's ray casts)
+  // or brings it back, for runs that ask what a load does to the bodies and look at the
+  // interface only once the load has ended.
+  void SetInterfaceShown(bool shown);
   // Moves the time slider to its top, as a person in a hurry does.
   void TopTimeFactor();
 
   Runtime& GetRuntime() { return *runtime_; }
   SolarSystemHandler* System() const { return system_; }
+  // The ship the scene was built with, or null once it is gone.
   ShipInterface* Ship() const;
 
   // "NAME position|rotation|size" of the first object of the scene whose transform holds
@@ -50,6 +56,8 @@ class ExplorerRun {
   std::unique_ptr<Runtime> runtime_;
   NullBackend backend_;
   SolarSystemHandler* system_ = nullptr;
+  // Found once, while the scene is small: a search of a loaded system visits every body.
+  Ref<ShipInterface> ship_;
 };
 
 }  // namespace solar::testing

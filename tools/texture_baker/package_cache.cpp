@@ -1,27 +1,33 @@
 #include "package_cache.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
+
+#include "child_process.h"
 
 namespace solar::baker {
 namespace fs = std::filesystem;
 namespace {
 
-// Single quotes keep every path and name literal for the shell.
-std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
+// Debian's rule for a package's name: at least two characters of lower-case letters, digits,
+// '+', '-' and '.', starting with a letter or digit. Anything else is no package, and is never
+// handed to apt.
+bool IsPackageName(const std::string& name) {
+  const auto allowed = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  };
+  if (name.size() < 2 || !std::isalnum(static_cast<unsigned char>(name.front()))) return false;
+  return std::all_of(name.begin(), name.end(), allowed);
 }
 
-int Run(const std::string& command) {
-  return std::system(command.c_str());
+// A path the programs cannot read as one of their options, however the cache's folder is named.
+std::string PathArgument(const fs::path& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  if (!ec) return absolute.string();
+  return path.is_absolute() ? path.string() : (fs::path(".") / path).string();
 }
 
 }  // namespace
@@ -55,6 +61,14 @@ std::optional<fs::path> PackageCache::FindDeb(const std::string& package) const 
 }
 
 bool PackageCache::Prepare(const std::string& package, const std::vector<std::string>& members) {
+  problems_[package].clear();
+  if (!IsPackageName(package)) {
+    // Built in steps: GCC 12 warns wrongly (-Wrestrict) about a literal joined to a string.
+    std::string& problem = problems_[package];
+    problem = "not a package name: ";
+    problem += package;
+    return false;
+  }
   const fs::path unpacked = root_ / "unpacked" / package;
   if (const auto known = FindDeb(package)) debNames_[package] = known->filename().string();
   std::vector<std::string> missing;
@@ -63,25 +77,27 @@ bool PackageCache::Prepare(const std::string& package, const std::vector<std::st
     if (!fs::exists(unpacked / m, ec)) missing.push_back(m);
   }
   if (missing.empty()) return true;
+  // Without the package, what was unpacked before is still good.
+  const bool someUnpacked = missing.size() < members.size();
   auto deb = FindDeb(package);
   if (!deb && allowFetch_) {
     fs::create_directories(root_ / "debs", ec);
-    Run("cd " + Quote((root_ / "debs").string()) + " && apt-get download -q " + Quote(package) +
-        " >/dev/null 2>&1");
+    const ChildProcess::Outcome fetch =
+        ChildProcess::Run({"apt-get", "download", "-q", package}, root_ / "debs");
     deb = FindDeb(package);
+    if (!deb) problems_[package] = fetch.Ok() ? "apt-get wrote no .deb" : fetch.problem;
   }
-  if (!deb) {
-    // Without the package, what was unpacked before is still good.
-    return missing.size() < members.size();
-  }
+  if (!deb) return someUnpacked;
   debNames_[package] = deb->filename().string();
   fs::create_directories(unpacked, ec);
-  std::string command = "dpkg-deb --fsys-tarfile " + Quote(deb->string()) + " | tar -x -C " +
-                        Quote(unpacked.string());
-  for (const auto& m : missing) command += " " + Quote("./" + m);
-  // tar complains about members the package lacks; those stay missing and fall back.
-  Run(command + " 2>/dev/null");
-  return true;
+  std::vector<std::string> extract = {"tar", "-x", "-C", PathArgument(unpacked)};
+  for (const auto& m : missing) extract.push_back("./" + m);
+  const ChildProcess::PipeOutcome unpack =
+      ChildProcess::Pipe({"dpkg-deb", "--fsys-tarfile", PathArgument(*deb)}, extract);
+  // tar fails on members the package lacks; those stay missing and fall back. A package that
+  // dpkg-deb cannot read gives nothing at all.
+  problems_[package] = unpack.Problem();
+  return unpack.writer.Ok() || someUnpacked;
 }
 
 std::optional<fs::path> PackageCache::Find(const std::string& package,
@@ -90,6 +106,11 @@ std::optional<fs::path> PackageCache::Find(const std::string& package,
   std::error_code ec;
   if (fs::is_regular_file(path, ec)) return path;
   return std::nullopt;
+}
+
+std::string PackageCache::Problem(const std::string& package) const {
+  const auto it = problems_.find(package);
+  return it == problems_.end() ? std::string() : it->second;
 }
 
 std::string PackageCache::DebName(const std::string& package) const {

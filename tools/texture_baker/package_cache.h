@@ -9,8 +9,8 @@
 namespace solar::baker {
 
 // Debian packages fetched with `apt-get download` into a cache folder and unpacked member by
-// member with `dpkg-deb --fsys-tarfile | tar -x`; nothing is installed. Files already unpacked
-// are reused, so the network is only needed once.
+// member with `dpkg-deb --fsys-tarfile`, piped into `tar -x`; nothing is installed, and no shell
+// is involved. Files already unpacked are reused, so the network is only needed once.
 class PackageCache {
  public:
   // `root` holds debs/ and unpacked/<package>/; with `allowFetch` false a package that is not
@@ -20,8 +20,11 @@ class PackageCache {
   // Makes sure that the given member paths (as in the package, "usr/share/...") are unpacked;
   // a folder brings everything under it. False when the package cannot be had and none of the
   // members was unpacked before; members the package does not hold are simply missing
-  // afterwards.
+  // afterwards. A name that is not a Debian package name cannot be had.
   bool Prepare(const std::string& package, const std::vector<std::string>& members);
+  // What went wrong in the last Prepare of the package, in one line (a refused name, apt-get's
+  // or dpkg-deb's exit status or signal); empty when nothing did.
+  std::string Problem(const std::string& package) const;
   // The unpacked file of a member, or none.
   std::optional<std::filesystem::path> Find(const std::string& package,
                                             const std::string& member) const;
@@ -38,6 +41,7 @@ class PackageCache {
   std::filesystem::path root_;
   bool allowFetch_;
   std::map<std::string, std::string> debNames_;
+  std::map<std::string, std::string> problems_;
 };
 
 }  // namespace solar::baker

@@ -151,9 +151,10 @@ void TextureBaker::PreparePackages(const BodyList& bodies, std::vector<std::stri
     if (members.empty()) continue;
     ready_[package] = cache_.Prepare(package, members);
     if (!ready_[package]) {
-      notes.push_back("package " + package +
-                      " could not be fetched (no network or no apt sources?): what it would give "
-                      "is made without it");
+      const std::string problem = cache_.Problem(package);
+      notes.push_back("package " + package + " could not be fetched (" +
+                      (problem.empty() ? "" : problem + "; ") +
+                      "no network or no apt sources?): what it would give is made without it");
     }
   }
 }

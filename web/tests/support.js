@@ -5,6 +5,7 @@
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
+const os = require('node:os');
 const { execFileSync } = require('node:child_process');
 const { chromium } = require('playwright-core');
 
@@ -28,8 +29,10 @@ const kTypes = {
 // Serves a page's folder (pageDir unless `root` says) on 127.0.0.1 at a free port, only files
 // inside it, at `prefix` (a path ending in "/"; anything else is not found). setRoot() serves
 // another folder at the same address, as a static host does after an upload; cut(true) cuts the
-// connection of every request (listed in `refused`) until cut(false).
-function serve({ root = pageDir, prefix = '/' } = {}) {
+// connection of every request (listed in `refused`) until cut(false). `isolated` serves the
+// page cross-origin isolated (COOP and COEP), whose clock (performance.now()) then reads in
+// microseconds rather than in Chromium's steps of 0.1 ms.
+function serve({ root = pageDir, prefix = '/', isolated = false } = {}) {
   const served = [];
   const missing = [];
   const refused = [];
@@ -69,9 +72,14 @@ function serve({ root = pageDir, prefix = '/' } = {}) {
         return;
       }
       served.push({ path: url.pathname, bytes: bytes.length });
+      const isolation = isolated ? {
+        'Cross-Origin-Opener-Policy': 'same-origin',
+        'Cross-Origin-Embedder-Policy': 'require-corp',
+      } : {};
       response.writeHead(200, {
         'Content-Type': kTypes[path.extname(resolved)] || 'application/octet-stream',
         'Content-Length': bytes.length,
+        ...isolation,
       });
       response.end(bytes);
     });
@@ -114,10 +122,21 @@ function chromiumArgs(webgl) {
   return args;
 }
 
-// The machine's network is closed: Chromium is told not to reach out on its own.
-async function launch({ webgl = true } = {}) {
-  return chromium.launch({ executablePath: chromiumPath(), headless: true,
-                           args: chromiumArgs(webgl) });
+// The machine's network is closed: Chromium is told not to reach out on its own. `cores`
+// (taskset's list, such as "4,5") keeps the browser and every process it starts on those cores.
+async function launch({ webgl = true, cores = null } = {}) {
+  return chromium.launch({ executablePath: cores ? pinnedChromium(cores) : chromiumPath(),
+                           headless: true, args: chromiumArgs(webgl) });
+}
+
+// A start script that runs Chromium under taskset, as Playwright takes one program to start.
+function pinnedChromium(cores) {
+  if (!/^[0-9,-]+$/.test(cores)) throw new Error(`not a list of cores: ${cores}`);
+  const script = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'solar-')),
+                           'chromium');
+  fs.writeFileSync(script, `#!/bin/sh\nexec taskset -c ${cores} ${chromiumPath()} "$@"\n`,
+                   { mode: 0o755 });
+  return script;
 }
 
 // A browser with a profile of its own in `userDataDir` (not a private window, which Chromium

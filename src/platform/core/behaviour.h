@@ -41,6 +41,7 @@ class Behaviour : public Component {
 
  private:
   friend class Runtime;
+  Behaviour* AsBehaviour() final { return this; }
   bool started_ = false;
   bool overridesUpdate_ = true;
   bool overridesLateUpdate_ = true;

@@ -6,6 +6,7 @@
 
 namespace solar {
 
+class Behaviour;
 class SceneObject;
 class Transform;
 class Scene;
@@ -29,6 +30,9 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class TrackedComponents;
+  // This component as a behaviour, or null: asked of every component as it comes and goes, and
+  // cheaper than a cast that searches the class tree.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
   SceneObject* owner_ = nullptr;
   // Where the scene lists the component, for the kinds it keeps lists of.
   static constexpr std::size_t kUntracked = static_cast<std::size_t>(-1);

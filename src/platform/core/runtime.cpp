@@ -32,12 +32,21 @@ void Runtime::Frame(float deltaSeconds) {
   Time::timeSinceStart_ += deltaSeconds;
   Task::CurrentFrame() = Time::frameCount_;
 
+  auto ended = [this](FramePhase phase) {
+    if (phaseEnded) phaseEnded(phase);
+  };
   if (readInput) readInput();
+  ended(FramePhase::Input);
   StartPending();
+  ended(FramePhase::Start);
   RunUpdates(updaters_, &Behaviour::Update, &Behaviour::overridesUpdate_);
+  ended(FramePhase::Update);
   ResumeTasks();
+  ended(FramePhase::Tasks);
   RunUpdates(lateUpdaters_, &Behaviour::LateUpdate, &Behaviour::overridesLateUpdate_);
+  ended(FramePhase::LateUpdate);
   if (render) render();
+  ended(FramePhase::Render);
 
   if (pendingSceneLoad_) {
     auto build = std::move(pendingSceneLoad_);
@@ -46,6 +55,7 @@ void Runtime::Frame(float deltaSeconds) {
     build(*scene_);
     if (sceneLoaded) sceneLoaded();
   }
+  ended(FramePhase::SceneLoad);
   Compact(updaters_, &Behaviour::overridesUpdate_);
   Compact(lateUpdaters_, &Behaviour::overridesLateUpdate_);
   scene_->ReleaseDestroyed();

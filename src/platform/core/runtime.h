@@ -59,6 +59,11 @@ class Runtime {
   std::function<void()> endFrame;
   // Called once a requested scene load has built the new scene.
   std::function<void()> sceneLoaded;
+  // The steps of a frame, as the list above numbers them.
+  enum class FramePhase { Input, Start, Update, Tasks, LateUpdate, Render, SceneLoad };
+  // Called as each step of a frame ends, for whoever measures what each step costs (the
+  // benchmarks); steps that have nothing to do are reported too.
+  std::function<void(FramePhase)> phaseEnded;
 
  private:
   friend class SceneObject;

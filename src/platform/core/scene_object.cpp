@@ -33,7 +33,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& attached = *component;
   components_.push_back(std::move(component));
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) {
+  if (Behaviour* behaviour = attached.AsBehaviour()) {
     scene_->GetRuntime().RegisterBehaviour(*behaviour);
   }
 }
@@ -50,7 +50,7 @@ void SceneObject::DestroyComponents() {
     }
     if (component->IsAlive()) {
       component->OnDestroy();
-      if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+      if (Behaviour* behaviour = component->AsBehaviour()) {
         scene_->GetRuntime().UnregisterBehaviour(*behaviour);
       }
       component->MarkDestroyed();

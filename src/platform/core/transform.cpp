@@ -79,19 +79,64 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   }
 }
 
+void Transform::PlaceOnRead(TransformPlacer* placer) {
+  if (placer != nullptr) {
+    Settle();
+  } else {
+    placementDue_ = false;
+  }
+  placer_ = placer;
+}
+
+void Transform::PlacementDue() {
+  if (placer_ == nullptr) return;
+  placementDue_ = true;
+  ChildPlacementChanged();
+  MarkWorldDirty();
+}
+
+void Transform::SettleNow() const {
+  // Cleared first: the placer sets the place through the setters, which settle too.
+  placementDue_ = false;
+  if (placer_ == nullptr) return;
+  placing_ = true;
+  // Reached through the readers, which are const; the transform itself is not.
+  placer_->PlaceNow(const_cast<Transform&>(*this));
+  placing_ = false;
+}
+
+void Transform::SetBound(Transform* anchor, float reach) {
+  bound_.reach = reach;
+  // Set every frame by what moves; the reference is taken anew only when it changes.
+  if (bound_.anchor.Get() != anchor) {
+    bound_.anchor = anchor;
+    ++boundAnchors_;
+  }
+  if (anchor != nullptr && !(reach <= anchor->dependentReach_)) anchor->dependentReach_ = reach;
+}
+
+void Transform::DropBound() {
+  bound_ = {};
+  ++boundAnchors_;
+}
+
 void Transform::SetPreciseLocalPosition(Vec3d position) {
+  Settle();
+  MovedOutsideBound();
   localPosition_ = position;
   ChildPlacementChanged();
   MarkWorldDirty();
 }
 
 void Transform::SetLocalRotation(Quat rotation) {
+  Settle();
   localRotation_ = rotation;
   if (turning_) RestartTurn();
   MarkWorldDirty();
 }
 
 void Transform::TurnSteadily(Vec3 unitAxis, float degreesPerSecond, double since) {
+  Settle();
   if (turning_) FollowTurn();
   if (parent_ != nullptr) ++parent_->childTurns_;
   if (degreesPerSecond == 0.0f || unitAxis == Vec3::Zero()) {
@@ -123,6 +168,8 @@ void Transform::RestartTurn() {
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
+  Settle();
+  MovedOutsideBound();
   localScale_ = scale;
   ChildPlacementChanged();
   MarkWorldDirty();

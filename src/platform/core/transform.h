@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/core/steady_turn.h"
+#include "platform/core/transform_placer.h"
 #include "platform/math/quat.h"
 #include "platform/math/vec3.h"
 #include "platform/math/vec3d.h"
@@ -34,9 +36,13 @@ class Transform final : public Component {
   // Moves the object to the end of its siblings (drawn last, so on top, in a user interface).
   void SetAsLastSibling();
 
-  Vec3 LocalPosition() const { return localPosition_.ToFloat(); }
-  Vec3d PreciseLocalPosition() const { return localPosition_; }
+  Vec3 LocalPosition() const { return PreciseLocalPosition().ToFloat(); }
+  Vec3d PreciseLocalPosition() const {
+    Settle();
+    return localPosition_;
+  }
   Quat LocalRotation() const {
+    Settle();
     if (turning_) FollowTurn();
     return localRotation_;
   }
@@ -52,6 +58,42 @@ class Transform final : public Component {
   // rotation set while it turns is where it turns on from; a speed of 0 stops it. What hangs
   // under a turning object follows the turn once the object itself has been read.
   void TurnSteadily(Vec3 unitAxis, float degreesPerSecond, double since);
+  // From now on the placer works out the local place and turn whenever they are read after
+  // PlacementDue(); null places nothing (what is due then stays as it stands).
+  void PlaceOnRead(TransformPlacer* placer);
+  // The place and turn have moved on: the placer works them out at their next read, once,
+  // and what hangs below follows. Every setter first settles what is due, so that a place set
+  // after this call stands as it would after a placement made at once.
+  void PlacementDue();
+  bool IsPlacementDue() const { return placementDue_; }
+  // Has the placer work out a due place and turn now.
+  void Settle() const {
+    if (placementDue_) SettleNow();
+  }
+
+  // Where the object can be, given without working out a due place: all of it, what it draws
+  // and what it collides with, within reach (world units) of the anchor's place. What culls by
+  // place (a view, a ray) tests this first and leaves the object unplaced when it fails. It
+  // holds while the placer alone moves the object: a place or scale set otherwise drops it.
+  // None once the anchor is destroyed.
+  struct Bound {
+    Ref<Transform> anchor;
+    float reach = 0.0f;
+  };
+  void SetBound(Transform* anchor, float reach);
+  const Bound& GetBound() const { return bound_; }
+  // The largest reach a transform bound about this one has asked for: all of them lie within
+  // it of this one's place. It only grows.
+  float DependentReach() const { return dependentReach_; }
+  // Changes whenever a transform is bound about another anchor, or its bound is dropped: what
+  // a grouping of objects by their anchors must be made again after.
+  static uint64_t BoundAnchors() { return boundAnchors_; }
+  // The world scale without working out a due place: placing never changes a scale.
+  Vec3 WorldScaleUnplaced() const {
+    if (!placementDue_) return WorldScale();
+    return parent_ != nullptr ? Scale(parent_->WorldScale(), localScale_) : localScale_;
+  }
+
   // The steady turn, or null.
   const SteadyTurn* Turning() const { return turning_ ? &turning_->turn : nullptr; }
   // Changes whenever a child starts or stops turning steadily or a turning child's rotation is
@@ -124,9 +166,16 @@ class Transform final : public Component {
            s.z == 1.0f;
   }
   void UpdateWorld() const {
+    Settle();
     if (turning_) FollowTurn();
     if (worldDirty_) RecomputeWorld();
   }
+  void SettleNow() const;
+  // A place or scale set by anything but the placer.
+  void MovedOutsideBound() {
+    if (!placing_ && bound_.anchor.Get() != nullptr) DropBound();
+  }
+  void DropBound();
   // Brings the local rotation to the steady turn's at the frame clock's time.
   void FollowTurn() const;
   // The rotation just set is where the steady turn goes on from.
@@ -152,6 +201,13 @@ class Transform final : public Component {
   uint64_t childPlacement_ = 0;
   uint64_t childTurns_ = 0;
   std::unique_ptr<TurnState> turning_;
+  TransformPlacer* placer_ = nullptr;
+  Bound bound_;
+  float dependentReach_ = 0.0f;
+  inline static uint64_t boundAnchors_ = 0;
+  mutable bool placementDue_ = false;
+  // The placer is at work: what it sets keeps the bound.
+  mutable bool placing_ = false;
 
   mutable bool worldDirty_ = true;
   // Whether a child may have clean world values: false once all of them are known dirty, so
@@ -165,6 +221,8 @@ class Transform final : public Component {
 // Inline: every body writes its transform once a frame, and passed to a call, a vector and a
 // quaternion go through memory in pieces that are slow to read back whole.
 inline void Transform::SetPrecisePositionAndRotation(Vec3d position, Quat rotation) {
+  Settle();
+  MovedOutsideBound();
   if (parent_ == nullptr || !parent_->IsUnturnedAndUnscaled()) {
     SetPositionThenRotation(position, rotation);
     return;

@@ -130,6 +130,28 @@ float ReachInParent(const BoxCollider& box) {
       .Length();
 }
 
+// Rounding of the tests in the world's float, as a part of the lengths involved: a collider
+// whose bound the ray misses by less is measured after all.
+constexpr double kBoundSlack = 1e-4;
+
+// Whether a collider whose place is not worked out yet is out of the ray's way wherever its
+// bound lets it be: then it is passed over unplaced. False for a placed one.
+template <class Collider>
+bool BoundMisses(const Ray& unitRay, const Collider& collider) {
+  const Transform& transform = collider.GetSceneObject().GetTransform();
+  if (!transform.IsPlacementDue()) return false;
+  const Transform::Bound& bound = transform.GetBound();
+  const Transform* anchor = bound.anchor.Get();
+  if (anchor == nullptr) return false;
+  const Vec3d to = anchor->PrecisePosition() - Vec3d(unitRay.origin);
+  const Vec3d direction(unitRay.direction);
+  const double along = std::max(to.Dot(direction), 0.0);
+  const double miss = (to - direction * along).Length();
+  // The bound's reach holds the collider.
+  const double reach = bound.reach;
+  return miss > reach + kBoundSlack * (to.Length() + reach);
+}
+
 // Colliders under one parent, in the order the scene lists them, with a tree of their places
 // in the parent's space once there are enough of them to be worth one.
 template <class Collider>
@@ -331,6 +353,7 @@ class NearestHit {
     for (size_t i = 0; i < colliders.size(); ++i) {
       Prefetch(colliders, i);
       const Collider* collider = colliders[i];
+      if (BoundMisses(ray_, *collider)) continue;
       const Transform& transform = collider->GetSceneObject().GetTransform();
       const Transform* next = transform.Parent();
       if (next == nullptr) {
@@ -395,6 +418,7 @@ class NearestHit {
   template <class Collider>
   void VisitMember(const ColliderGroup<Collider>& group, const ParentSpace& space,
                    const Collider& collider) {
+    if (BoundMisses(ray_, collider)) return;
     const Transform& transform = collider.GetSceneObject().GetTransform();
     if (transform.Parent() != group.parent) {
       Visit(collider);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -93,10 +94,12 @@ void DrawList::Build(const Scene& scene) {
   lights_.clear();
   lines_.clear();
   fields_.clear();
+  leftOut_.clear();
 
   for (Camera* camera : scene.All<Camera>()) {
     if (camera->enabled && camera->GetSceneObject().ActiveInHierarchy()) cameras_.push_back(camera);
   }
+  views_.Take(cameras_);
   const std::vector<MeshRenderer*>& renderers = scene.All<MeshRenderer>();
   for (size_t i = 0; i < renderers.size(); ++i) {
     Prefetch(renderers, i);
@@ -130,6 +133,11 @@ void DrawList::Add(const MeshRenderer& renderer) {
   const Material* material = renderer.GetMaterial();
   if (material == nullptr) material = &Material::Plain();
   const Transform& transform = object.GetTransform();
+  // What lights the scene is needed wherever it is.
+  if (!IsEmissive(*material) && !MayShow(transform, *holder->mesh)) {
+    if (!IsTransparent(*material)) leftOut_.push_back(&renderer);
+    return;
+  }
   const Vec3d place = transform.PrecisePosition();
   const Mat4 model = Mat4::TRS(place.ToFloat(), transform.Rotation(), transform.WorldScale());
   const Mesh& mesh = *holder->mesh;
@@ -145,6 +153,36 @@ void DrawList::Add(const MeshRenderer& renderer) {
                        Color(c.r * emission, c.g * emission, c.b * emission, 1.0f),
                        material->GetFloat("_LightRange", 0.0f), transform.Size() * 0.5f});
   }
+}
+
+bool DrawList::MayShow(const Transform& transform, const Mesh& mesh) {
+  if (transform.IsPlacementDue()) {
+    const Transform::Bound& bound = transform.GetBound();
+    const Transform* anchor = bound.anchor.Get();
+    // The bound's reach holds what the object draws.
+    if (anchor != nullptr && !views_.MayShow(anchor->PrecisePosition(), bound.reach, 0.0f))
+      return false;
+  }
+  const Vec3 scale = transform.WorldScale();
+  const float radius =
+      MeshRadius(mesh) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  return views_.MayShow(transform.PrecisePosition(), 0.0f, radius);
+}
+
+float DrawList::MeshRadius(const Mesh& mesh) {
+  // Bodies mostly share a handful of meshes: the one asked last is likely asked next.
+  if (lastRadius_ == nullptr || lastMesh_ != &mesh) {
+    lastMesh_ = &mesh;
+    lastRadius_ = &meshRadii_[&mesh];
+  }
+  KnownRadius& known = *lastRadius_;
+  if (known.vertices != mesh.positions.data() || known.count != mesh.positions.size()) {
+    known.vertices = mesh.positions.data();
+    known.count = mesh.positions.size();
+    known.radius = 0.0f;
+    for (const Vec3& p : mesh.positions) known.radius = std::max(known.radius, p.Length());
+  }
+  return known.radius;
 }
 
 void DrawList::AddOpaque(const Mesh& mesh, const Material& material, const Mat4& model,

@@ -9,6 +9,7 @@
 #include "platform/math/mat4.h"
 #include "platform/math/vec3.h"
 #include "platform/math/vec3d.h"
+#include "platform/render/camera_views.h"
 
 namespace solar {
 
@@ -20,6 +21,7 @@ class MeshRenderer;
 class RockField;
 class Scene;
 class SceneObject;
+class Transform;
 
 // What one frame draws, gathered from the scene on the CPU and shared by every back end: the
 // cameras in drawing order, the opaque draws merged into instanced batches, the transparent
@@ -68,6 +70,9 @@ class DrawList {
   // Enabled rock fields on active objects, brought up to date for this frame, in the order they
   // were added. Their rocks' renderers are not among the batches.
   const std::vector<const RockField*>& RockFields() const { return fields_; }
+  // Opaque renderers left out because no camera can show them, in scene order, unplaced: what
+  // is shown may still lie in their shadow or in the light they throw back.
+  const std::vector<const MeshRenderer*>& LeftOut() const { return leftOut_; }
   // Enabled line renderers with at least two points, in hierarchy order.
   const std::vector<const LineRenderer*>& Lines() const { return lines_; }
   // Triangles one camera draws of the scene's meshes, rocks at the meshes they are dressed with.
@@ -94,6 +99,11 @@ class DrawList {
   };
 
   void Add(const MeshRenderer& renderer);
+  // Whether some camera may show the mesh on this transform, asked of the place it has or, when
+  // that is not worked out yet, of where its bound says it can be.
+  bool MayShow(const Transform& transform, const Mesh& mesh);
+  // The largest distance of a vertex from the mesh's origin, kept per mesh.
+  float MeshRadius(const Mesh& mesh);
   void AddOpaque(const Mesh& mesh, const Material& material, const Mat4& model, Vec3d place);
   void GatherInstances();
 
@@ -109,6 +119,16 @@ class DrawList {
   std::vector<Light> lights_;
   std::vector<const LineRenderer*> lines_;
   std::vector<const RockField*> fields_;
+  std::vector<const MeshRenderer*> leftOut_;
+  CameraViews views_;
+  struct KnownRadius {
+    const void* vertices = nullptr;
+    size_t count = 0;
+    float radius = 0.0f;
+  };
+  std::unordered_map<const Mesh*, KnownRadius> meshRadii_;
+  const Mesh* lastMesh_ = nullptr;
+  KnownRadius* lastRadius_ = nullptr;
 };
 
 }  // namespace solar

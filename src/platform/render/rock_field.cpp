@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/scene_object.h"
 #include "platform/core/steady_turn.h"
@@ -137,6 +139,78 @@ void RockField::Rebuild(double now) {
     spots_[place] = {out.position, out.size};
     group.largestSize = std::max(group.largestSize, out.size);
   }
+  cells_.clear();
+  for (Group& group : groups_) SortIntoCells(group);
+}
+
+void RockField::SortIntoCells(Group& group) {
+  group.firstCell = static_cast<uint32_t>(cells_.size());
+  if (group.count == 0) return;
+  // order[i] is the rock that goes to place group.first + i.
+  std::vector<uint32_t> order(group.count);
+  for (uint32_t i = 0; i < group.count; ++i) order[i] = group.first + i;
+  // Ranges of order still to cut, taken from the back so that the cells come out in the order
+  // of a walk of the cuts: neighbours in the list are mostly neighbours in space.
+  std::vector<std::pair<uint32_t, uint32_t>> pending{{0, group.count}};
+  std::vector<std::pair<uint32_t, uint32_t>> leaves;
+  while (!pending.empty()) {
+    const auto [first, count] = pending.back();
+    pending.pop_back();
+    if (count <= kRocksPerCell) {
+      leaves.emplace_back(first, count);
+      continue;
+    }
+    const auto begin = order.begin() + first;
+    Vec3 low = spots_[*begin].position, high = low;
+    for (auto it = begin; it != begin + count; ++it) {
+      const Vec3 p = spots_[*it].position;
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    const Vec3 extent = high - low;
+    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0
+                     : extent.y >= extent.z                       ? 1
+                                                                  : 2;
+    const auto along = [&](uint32_t rock) {
+      const Vec3 p = spots_[rock].position;
+      return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+    };
+    const uint32_t half = count / 2;
+    std::nth_element(begin, begin + half, begin + count,
+                     [&](uint32_t a, uint32_t b) { return along(a) < along(b); });
+    pending.emplace_back(first + half, count - half);
+    pending.emplace_back(first, half);
+  }
+  std::vector<Rock> rocks(group.count);
+  std::vector<Spot> spots(group.count);
+  for (uint32_t i = 0; i < group.count; ++i) {
+    rocks[i] = rocks_[order[i]];
+    spots[i] = spots_[order[i]];
+  }
+  std::copy(rocks.begin(), rocks.end(), rocks_.begin() + group.first);
+  std::copy(spots.begin(), spots.end(), spots_.begin() + group.first);
+  for (const auto& [first, count] : leaves) AddCell(group.first + first, count);
+  group.cellCount = static_cast<uint32_t>(cells_.size()) - group.firstCell;
+}
+
+void RockField::AddCell(uint32_t first, uint32_t count) {
+  Vec3 low = spots_[first].position, high = low;
+  float largest = 0.0f;
+  for (uint32_t i = first; i < first + count; ++i) {
+    const Vec3 p = spots_[i].position;
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    largest = std::max(largest, spots_[i].size);
+  }
+  Cell cell;
+  cell.centre = (low + high) * 0.5f;
+  for (uint32_t i = first; i < first + count; ++i) {
+    cell.reach = std::max(cell.reach, (spots_[i].position - cell.centre).Length());
+  }
+  cell.largestSize = largest;
+  cell.first = first;
+  cell.count = count;
+  cells_.push_back(cell);
 }
 
 void RockField::MoveEpoch(double now) {

@@ -35,14 +35,30 @@ class RockField final : public Component {
     float size = 0.0f;  // the largest component of the scale, in absolute value
   };
   static_assert(sizeof(Rock) == 16 * sizeof(float));
-  // Rocks [first, first + count) of Rocks() share a mesh and a material that draws alike.
+  // Rocks [first, first + count) of Rocks() that lie close together, in the field's space: each
+  // rock's place is within reach of the centre, and no rock is larger than largestSize.
+  struct Cell {
+    Vec3 centre;
+    float reach = 0.0f;
+    float largestSize = 0.0f;
+    uint32_t first = 0;
+    uint32_t count = 0;
+  };
+  // Rocks [first, first + count) of Rocks() share a mesh and a material that draws alike. They
+  // are in the order of their cells, Cells() [firstCell, firstCell + cellCount), so that the
+  // rocks of the cells a view shows are a few runs.
   struct Group {
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<const Material> material;
     uint32_t first = 0;
     uint32_t count = 0;
     float largestSize = 0.0f;
+    uint32_t firstCell = 0;
+    uint32_t cellCount = 0;
   };
+  // A cell holds at most this many rocks: few enough that a view leaves out most of a field it
+  // sees only a part of, many enough that a draw of one cell is worth its cost.
+  static constexpr uint32_t kRocksPerCell = 512;
   // Phases are given at an epoch no older than this, so that the drawing's time since it
   // stays small enough for a float to turn rocks smoothly.
   static constexpr double kEpochSeconds = 256.0;
@@ -60,6 +76,7 @@ class RockField final : public Component {
 
   const std::vector<Rock>& Rocks() const { return rocks_; }
   const std::vector<Group>& Groups() const { return groups_; }
+  const std::vector<Cell>& Cells() const { return cells_; }
   // Where each rock is (Rocks()'s position and size alone), for passes over every rock.
   struct Spot {
     Vec3 position;
@@ -75,11 +92,16 @@ class RockField final : public Component {
  private:
   void Rebuild(double now);
   void MoveEpoch(double now);
+  // Orders the group's rocks cell by cell, each cell half of a larger one cut across its
+  // longest side, and adds the cells.
+  void SortIntoCells(Group& group);
+  void AddCell(uint32_t first, uint32_t count);
   static uint64_t NextVersion();
 
   std::vector<Rock> rocks_;
   std::vector<Spot> spots_;
   std::vector<Group> groups_;
+  std::vector<Cell> cells_;
   double epoch_ = 0.0;
   uint64_t version_ = 0;
   uint64_t changes_ = 0;

@@ -31,12 +31,13 @@ void TrueScaleShadows::Gather(const Scene& scene) {
   bodies_.clear();
   star_ = -1;
   for (const TrueSphere* sphere : scene.All<TrueSphere>()) {
-    if (!sphere->known || !(sphere->radius > 0.0)) continue;
     const SceneObject& object = sphere->GetSceneObject();
     if (!object.ActiveInHierarchy()) continue;
     const auto* renderer = object.GetComponent<MeshRenderer>();
     const Material* material = renderer != nullptr ? renderer->GetMaterial() : nullptr;
     if (material == nullptr || !renderer->enabled) continue;
+    sphere->Refresh();
+    if (!sphere->known || !(sphere->radius > 0.0)) continue;
     const Transform& transform = object.GetTransform();
     Body body;
     body.drawnPlace = transform.PrecisePosition();

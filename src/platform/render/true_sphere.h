@@ -22,6 +22,22 @@ class TrueSphere : public Component {
   double radius = 0.0;
   // False until the body has been placed.
   bool known = false;
+
+  // Works the sphere out when it is read, for a body whose place is itself worked out only
+  // when something reads it.
+  class Source {
+   public:
+    virtual void RefreshTrueSphere() = 0;
+
+   protected:
+    ~Source() = default;
+  };
+  // Null when the sphere is kept up to date as the body moves.
+  Source* source = nullptr;
+  // Brings the sphere up to date; what reads it calls this first.
+  void Refresh() const {
+    if (source != nullptr) source->RefreshTrueSphere();
+  }
 };
 
 }  // namespace solar

@@ -394,5 +394,20 @@ TEST(FrameHooks, InputComesFirstAndRenderingAfterLateUpdate) {
   EXPECT_EQ(world.log, (Log{"frame 1", "input", "a.Start", "a.Update", "a.LateUpdate", "render"}));
 }
 
+TEST(FrameHooks, EachStepReportsItsEndAfterItsWork) {
+  World world;
+  world.Add("a");
+  world.runtime.render = [&] { world.log.push_back("render"); };
+  world.runtime.phaseEnded = [&](Runtime::FramePhase phase) {
+    static constexpr const char* kNames[] = {"Input",      "Start",  "Update",   "Tasks",
+                                             "LateUpdate", "Render", "SceneLoad"};
+    world.log.push_back(std::string("end ") + kNames[static_cast<int>(phase)]);
+  };
+  world.Step();
+  EXPECT_EQ(world.log, (Log{"frame 1", "end Input", "a.Start", "end Start", "a.Update",
+                            "end Update", "end Tasks", "a.LateUpdate", "end LateUpdate", "render",
+                            "end Render", "end SceneLoad"}));
+}
+
 }  // namespace
 }  // namespace solar

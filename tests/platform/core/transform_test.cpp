@@ -686,5 +686,88 @@ TEST_F(TransformTest, ASteadyTurnIsWorkedOutWhenReadAndGoesOnFromARotationSet) {
   EXPECT_NE(everyFrame.LocalRotation(), stopped) << "the other turns on";
 }
 
+// ---- Placed on read ----
+
+// Puts its transform at the next of its places each time it is asked, as a moving body would.
+class SteppingPlacer : public TransformPlacer {
+ public:
+  void PlaceNow(Transform& transform) override {
+    ++asked;
+    transform.SetPositionAndRotation(Vec3(static_cast<float>(asked), 0.0f, 0.0f), kYaw90);
+  }
+  int asked = 0;
+};
+
+TEST_F(TransformTest, ADuePlaceIsWorkedOutAtTheFirstReadOnlyAndWhatHangsBelowFollows) {
+  Transform& body = MakeTransform("Body");
+  Transform& child = MakeTransform("Child", &body, {Vec3(0.0f, 0.0f, 1.0f)});
+  SteppingPlacer placer;
+  body.PlaceOnRead(&placer);
+  EXPECT_EQ(child.Position(), Vec3(0.0f, 0.0f, 1.0f));
+  body.PlacementDue();
+  // Nothing read, nothing worked out; the scale is known without a place.
+  EXPECT_EQ(body.WorldScaleUnplaced(), Vec3::One());
+  EXPECT_EQ(placer.asked, 0);
+  // The child's world values were clean before: they follow the parent's new place.
+  EXPECT_NEAR((child.Position() - Vec3(2.0f, 0.0f, 0.0f)).Length(), 0.0f, 1e-6f);
+  EXPECT_EQ(body.Position(), Vec3(1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(body.LocalRotation(), kYaw90);
+  EXPECT_EQ(placer.asked, 1) << "placed once for all the reads";
+  body.PlacementDue();
+  EXPECT_EQ(body.LocalPosition(), Vec3(2.0f, 0.0f, 0.0f));
+}
+
+TEST_F(TransformTest, AWriteAfterAPlacementFellDueActsOnTheWorkedOutPlace) {
+  struct Row {
+    const char* name;
+    void (*write)(Transform&);
+    Vec3 position;
+    Quat rotation;
+  };
+  const Row rows[] = {
+      {"rotation", [](Transform& t) { t.SetLocalRotation(kPitch90); }, Vec3(1.0f, 0.0f, 0.0f),
+       kPitch90},
+      {"position", [](Transform& t) { t.SetPosition(Vec3(0.0f, 5.0f, 0.0f)); },
+       Vec3(0.0f, 5.0f, 0.0f), kYaw90},
+      {"turn_about_the_origin",
+       [](Transform& t) { t.RotateAround(Vec3::Zero(), Vec3::Up(), 90.0f); },
+       Vec3(0.0f, 0.0f, -1.0f), kYaw90 * kYaw90},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Transform& body = MakeTransform(row.name);
+    SteppingPlacer placer;
+    body.PlaceOnRead(&placer);
+    body.PlacementDue();
+    row.write(body);
+    EXPECT_NEAR((body.Position() - row.position).Length(), 0.0f, 1e-6f);
+    EXPECT_GT(std::abs(Dot(body.Rotation(), row.rotation)), 0.99999f);
+    EXPECT_EQ(placer.asked, 1);
+    body.PlaceOnRead(nullptr);
+  }
+}
+
+TEST_F(TransformTest, WithoutItsPlacerADuePlaceStaysAsItStands) {
+  Transform& body = MakeTransform("Body", nullptr, {Vec3(3.0f, 0.0f, 0.0f)});
+  SteppingPlacer placer;
+  body.PlaceOnRead(&placer);
+  body.PlacementDue();
+  body.PlaceOnRead(nullptr);
+  body.PlacementDue();
+  EXPECT_FALSE(body.IsPlacementDue());
+  EXPECT_EQ(body.Position(), Vec3(3.0f, 0.0f, 0.0f));
+  EXPECT_EQ(placer.asked, 0);
+}
+
+TEST_F(TransformTest, ABoundReadsAsNoneOnceItsAnchorIsDestroyed) {
+  Transform& anchor = MakeTransform("Anchor");
+  Transform& body = MakeTransform("Body");
+  body.SetBound(&anchor, 4.0f);
+  EXPECT_EQ(body.GetBound().anchor.Get(), &anchor);
+  EXPECT_EQ(body.GetBound().reach, 4.0f);
+  GetScene().Destroy(anchor.GetSceneObject());
+  EXPECT_EQ(body.GetBound().anchor.Get(), nullptr);
+}
+
 }  // namespace
 }  // namespace solar

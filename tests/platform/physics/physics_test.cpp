@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -420,6 +421,80 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldPlacement{"FarAndTurned", {398678, 20, -120000}, {0, 35, 0}, {1, 1, 1}},
                       FieldPlacement{"Squashed", {5, -3, 8}, {20, 35, -10}, {3, 0.5f, 3}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// ---- Colliders placed when read ----
+
+// Puts a moon where it is when asked, as a body placed on read does.
+class MoonPlacer : public TransformPlacer {
+ public:
+  MoonPlacer(const Transform& planet, Vec3 offset) : planet_(&planet), offset_(offset) {}
+  void PlaceNow(Transform& transform) override {
+    transform.SetPosition(planet_->Position() + offset_);
+  }
+
+ private:
+  const Transform* planet_;
+  Vec3 offset_;
+};
+
+class RayCastUnplacedTest : public ::testing::TestWithParam<int> {};
+
+// Planets with moons whose places are due, each bound within its reach of its planet: a
+// cast passes over the moons whose bounds the ray misses, and must find what it finds once
+// every moon is placed. Under one parent in both sizes: tested one by one, and as a group.
+TEST_P(RayCastUnplacedTest, FindsWhatItFindsWithEveryMoonPlaced) {
+  testing::TempDir dir;
+  ResourceStore store(dir.Path());
+  Runtime runtime(store);
+  Scene& scene = runtime.GetScene();
+  std::mt19937 random(11);
+  auto uniform = [&random](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  SceneObject& system = scene.CreateObject("System");
+  std::vector<Transform*> moons;
+  std::vector<std::unique_ptr<MoonPlacer>> placers;
+  for (int i = 0; i < GetParam(); ++i) {
+    const Vec3 at{uniform(-40, 40), uniform(-10, 10), uniform(20, 120)};
+    SceneObject& planet = Sphere(scene, "Planet" + std::to_string(i), at, 1.0f, &system);
+    for (int m = 0; m < 3; ++m) {
+      const float distance = uniform(2, 6);
+      const Vec3 offset =
+          Vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)).Normalized() * distance;
+      const float radius = uniform(0.2f, 0.8f);
+      SceneObject& moon =
+          Sphere(scene, "Moon" + std::to_string(i) + "_" + std::to_string(m), {}, radius, &system);
+      Transform& transform = moon.GetTransform();
+      placers.push_back(std::make_unique<MoonPlacer>(planet.GetTransform(), offset));
+      transform.PlaceOnRead(placers.back().get());
+      // The reach holds the whole collider.
+      transform.SetBound(&planet.GetTransform(), distance + radius);
+      moons.push_back(&transform);
+    }
+  }
+  bool passedOver = false;
+  bool hitAMoon = false;
+  for (int r = 0; r < 300; ++r) {
+    for (Transform* moon : moons) moon->PlacementDue();
+    const Ray ray{{uniform(-5, 5), uniform(-5, 5), 0},
+                  Vec3(uniform(-0.4f, 0.4f), uniform(-0.1f, 0.1f), 1.0f)};
+    const std::optional<RaycastHit> lazy = Physics::RayCast(scene, ray);
+    for (const Transform* moon : moons) passedOver |= moon->IsPlacementDue();
+    for (const Transform* moon : moons) moon->Settle();
+    const std::optional<RaycastHit> placed = Physics::RayCast(scene, ray);
+    ASSERT_EQ(lazy.has_value(), placed.has_value()) << "ray " << r;
+    if (placed) {
+      EXPECT_EQ(lazy->object, placed->object) << "ray " << r;
+      EXPECT_EQ(lazy->distance, placed->distance) << "ray " << r;
+      hitAMoon |= placed->object->Name().starts_with("Moon");
+    }
+  }
+  EXPECT_TRUE(passedOver) << "some moon's bound is off some ray";
+  EXPECT_TRUE(hitAMoon) << "some ray finds a moon";
+  for (Transform* moon : moons) moon->PlaceOnRead(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RayCastUnplacedTest, ::testing::Values(8, 60));
 
 }  // namespace
 }  // namespace solar

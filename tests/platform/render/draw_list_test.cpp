@@ -366,5 +366,93 @@ TEST(NullBackendTest, CountsDrawsAndTrianglesForEveryCamera) {
   EXPECT_EQ(backend.LastFrameStats().triangles, 2u * (100u * 10u + 20u));
 }
 
+// ---- What no camera can show ----
+
+// Sets its transform at a fixed place when asked, as a body placed on read would.
+class FixedPlacer : public TransformPlacer {
+ public:
+  explicit FixedPlacer(Vec3 at) : at_(at) {}
+  void PlaceNow(Transform& transform) override { transform.SetPosition(at_); }
+
+ private:
+  Vec3 at_;
+};
+
+struct ViewSkipRow {
+  const char* name;
+  Vec3 placed;  // where the body stands once placed
+  // Where the bound says it can be, none when it is placed from the start.
+  bool due;
+  Vec3 anchor;
+  float reach;
+  bool emissive;
+  bool drawn;
+  bool stillDue;  // left unplaced by the draw list
+};
+
+class DrawListViewSkipTest : public ::testing::TestWithParam<ViewSkipRow> {};
+
+// One camera at the origin looking along +z with a 60 degree view; the meshes reach 1.
+TEST_P(DrawListViewSkipTest, LeavesOutWhatNoCameraCanShowWithoutPlacingIt) {
+  const ViewSkipRow& row = GetParam();
+  DrawListScene scene;
+  scene.GetScene().CreateObject("Eye").AddComponent<Camera>().farClip = 1000.0f;
+  Material material = Lit();
+  if (row.emissive) material.shader = "emissive";
+  SceneObject& anchor = scene.GetScene().CreateObject("Anchor");
+  anchor.GetTransform().SetPosition(row.anchor);
+  SceneObject& body = scene.Add(scene.rock, &material);
+  FixedPlacer placer(row.placed);
+  Transform& transform = body.GetTransform();
+  transform.PlaceOnRead(&placer);
+  transform.PlacementDue();
+  if (row.due) {
+    transform.SetBound(&anchor.GetTransform(), row.reach);
+  } else {
+    transform.Settle();
+  }
+  DrawList list;
+  list.Build(scene.GetScene());
+  EXPECT_EQ(list.InstanceMatrices().size(), row.drawn ? 1u : 0u);
+  EXPECT_EQ(list.LeftOut().size(), row.drawn || row.emissive ? 0u : 1u);
+  EXPECT_EQ(transform.IsPlacementDue(), row.stillDue);
+  transform.PlaceOnRead(nullptr);
+}
+
+const ViewSkipRow kViewSkipRows[] = {
+    {"placed_in_view", {0, 0, 50}, false, {}, 0, false, true, false},
+    {"placed_behind", {0, 0, -50}, false, {}, 0, false, false, false},
+    {"placed_beyond_the_far_plane", {0, 0, 1500}, false, {}, 0, false, false, false},
+    {"placed_off_the_side", {500, 0, 50}, false, {}, 0, false, false, false},
+    // At a depth of 50 the view's top is 28.87 up; the back end culls 1.5 radii past it.
+    {"placed_just_past_the_top_within_the_back_ends_slack",
+     {0, 30.2f, 50},
+     false,
+     {},
+     0,
+     false,
+     true,
+     false},
+    {"placed_past_the_top_and_the_slack", {0, 31.0f, 50}, false, {}, 0, false, false, false},
+    {"bound_behind", {0, 0, -95}, true, {0, 0, -100}, 10, false, false, true},
+    {"bound_off_the_side", {1000, 0, 10}, true, {1000, 0, 10}, 5, false, false, true},
+    {"bound_reaching_into_view_placed_out", {0, 0, -15}, true, {0, 0, -5}, 20, false, false, false},
+    {"bound_reaching_into_view_placed_in", {0, 0, 10}, true, {0, 0, -5}, 20, false, true, false},
+    {"bound_behind_but_lighting_the_scene", {0, 0, -95}, true, {0, 0, -100}, 10, true, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, DrawListViewSkipTest, ::testing::ValuesIn(kViewSkipRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DrawListTest, WithoutACameraEverythingIsListed) {
+  DrawListScene scene;
+  const Material material = Lit();
+  scene.Add(scene.rock, &material, {0, 0, -50});
+  DrawList list;
+  list.Build(scene.GetScene());
+  EXPECT_EQ(list.InstanceMatrices().size(), 1u);
+  EXPECT_TRUE(list.LeftOut().empty());
+}
+
 }  // namespace
 }  // namespace solar

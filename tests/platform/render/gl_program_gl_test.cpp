@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/render/gles3/gl.h"
 #include "platform/render/gles3/offscreen_context.h"
@@ -61,6 +62,73 @@ TEST(GlProgramGlTest, EachProgramHoldsTheIntegersItWasLastGiven) {
   // A name the program lacks is no GL error.
   a.Use();
   a.SetInt("uMissing", 7);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+const ShaderSource kFloats = {"floats", R"(
+void main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); }
+)",
+                              R"(
+uniform float uScale;
+uniform vec3 uTint;
+uniform mat4 uView;
+uniform vec3 uPlaces[3];
+out vec4 fragColor;
+void main() {
+  fragColor = uView * vec4(uTint * uScale + uPlaces[0] + uPlaces[1] + uPlaces[2], 1.0);
+}
+)"};
+
+std::vector<float> HeldFloats(GlProgram& program, const char* name, size_t count) {
+  std::vector<float> values(count, -100.0f);
+  glGetUniformfv(program.Id(), program.Uniform(name), values.data());
+  return values;
+}
+
+// Floats, vectors, matrices and arrays reach the program whenever they differ from what it
+// holds, a value held before included; an array given fewer elements keeps the rest.
+TEST(GlProgramGlTest, EachProgramHoldsTheFloatsItWasLastGiven) {
+  std::string error;
+  auto context = OffscreenContext::Create(4, 4, &error);
+  if (!context) GTEST_SKIP() << "no OpenGL ES context: " << error;
+  GlProgram a;
+  GlProgram b;
+  ASSERT_TRUE(a.Build(kFloats, &error)) << error;
+  ASSERT_TRUE(b.Build(kFloats, &error)) << error;
+
+  a.Use();
+  a.SetFloat("uScale", 2.0f);
+  a.SetVec3("uTint", 1, 2, 3);
+  float view[16] = {};
+  for (int i = 0; i < 16; ++i) view[i] = static_cast<float>(i);
+  a.SetMatrix("uView", view);
+  const float places[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  a.SetVec3Array("uPlaces", places, 3);
+  b.Use();
+  b.SetFloat("uScale", 5.0f);
+  EXPECT_EQ(HeldFloats(a, "uScale", 1), std::vector<float>{2.0f});
+  EXPECT_EQ(HeldFloats(b, "uScale", 1), std::vector<float>{5.0f});
+  EXPECT_EQ(HeldFloats(a, "uTint", 3), (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(HeldFloats(a, "uView", 16), std::vector<float>(view, view + 16));
+
+  a.Use();
+  a.SetVec3("uTint", 1, 2, 4);
+  a.SetVec3("uTint", 1, 2, 3);
+  EXPECT_EQ(HeldFloats(a, "uTint", 3), (std::vector<float>{1, 2, 3})) << "back to a value held";
+  view[5] = -1.0f;
+  a.SetMatrix("uView", view);
+  EXPECT_EQ(HeldFloats(a, "uView", 16), std::vector<float>(view, view + 16));
+  const float fewer[] = {-1, -2, -3};
+  a.SetVec3Array("uPlaces", fewer, 1);
+  EXPECT_EQ(HeldFloats(a, "uPlaces[0]", 3), (std::vector<float>{-1, -2, -3}));
+  EXPECT_EQ(HeldFloats(a, "uPlaces[1]", 3), (std::vector<float>{4, 5, 6}));
+  a.SetVec3Array("uPlaces", places, 3);
+  EXPECT_EQ(HeldFloats(a, "uPlaces[0]", 3), (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(HeldFloats(a, "uPlaces[2]", 3), (std::vector<float>{7, 8, 9}));
+
+  // A name the program lacks is no GL error.
+  a.SetVec4("uMissing", 1, 2, 3, 4);
+  a.SetFloatArray("uMissing", places, 2);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

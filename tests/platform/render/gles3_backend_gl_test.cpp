@@ -24,6 +24,7 @@
 #include "platform/render/gles3/gl_program.h"
 #include "platform/render/gles3/gpu_texture_cache.h"
 #include "platform/render/gles3/offscreen_context.h"
+#include "platform/render/gles3/rock_pass.h"
 #include "platform/render/gles3/sky_bands.h"
 #include "platform/render/gles3/sky_pass.h"
 #include "platform/render/line_renderer.h"
@@ -35,6 +36,7 @@
 #include "platform/render/star_catalog.h"
 #include "platform/resources/resource_store.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_raw_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -409,6 +411,80 @@ TEST_F(GlesBackendTest, ASlowTurnDrawsTheKeptSkyAgainOneBandAtATime) {
   KeepFrameOnFailure();
 }
 
+// A band drawn again into the kept sky is what a drawing of the whole sky at that view shows
+// in its rows: with a map (whose cells cover the band, so it is not cleared first) and
+// without one (cleared to black under the stars), and with every star of the catalogue that
+// reaches into the band (the band's drawing leaves out those far from it).
+TEST_F(GlesBackendTest, ABandDrawnAgainIsTheWholeSkysDrawingInItsRows) {
+  const float pixelDegrees = 2.0f *
+                             std::tan(kFieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f) /
+                             kHeight * 180.0f / std::numbers::pi_v<float>;
+  for (const bool withMap : {false, true}) {
+    SCOPED_TRACE(withMap ? "with a map" : "without a map");
+    if (withMap) {
+      // Speckled, so that a pixel left from before or a shifted texel shows.
+      Image map;
+      map.width = 256;
+      map.height = 128;
+      uint32_t seed = 12345;
+      for (int i = 0; i < map.width * map.height; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        map.rgba.insert(map.rgba.end(),
+                        {static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
+                         static_cast<uint8_t>(seed >> 8), 255});
+      }
+      std::filesystem::create_directories(dir_.Path() / "Texture");
+      std::filesystem::create_directories(dir_.Path() / "Material");
+      ASSERT_TRUE(PngFile::Write((dir_.Path() / "Texture" / "Speckles.png").string(), map));
+      std::ofstream(dir_.Path() / "Material" / "Sky.mat")
+          << "shader starfield\ncolor 1 1 1 1\ntexture _MainTex Speckles\n";
+    }
+    // A store and a back end of their own: the sky is read once.
+    resources_ = std::make_unique<ResourceStore>(dir_.Path());
+    runtime_ = std::make_unique<Runtime>(*resources_);
+    backend_ = std::make_unique<Gles3Backend>(*resources_, runtime_->GetDiagnostics());
+    ASSERT_TRUE(backend_->Initialize());
+    backend_->SetScreenFramebuffer(context_->Framebuffer());
+    Camera& camera = AddCamera({0, 0, 0}, {0.3f, 0.2f, 1.0f});
+    // Until the map's picture has come and been uploaded.
+    for (int frame = 0; frame < 20; ++frame) Render();
+    const Image before = frame_;
+    camera.GetTransform().Rotate({0.0f, 0.7f * pixelDegrees, 0.0f});
+    Render();
+    const Image band = frame_;
+    backend_->SetTexturesSynchronous(true);
+    Render();
+    const Image whole = frame_;
+
+    int changedRow = -1;
+    for (int y = 0; y < kHeight && changedRow < 0; ++y) {
+      const size_t row = static_cast<size_t>(y) * kWidth * 4;
+      if (!std::equal(band.rgba.begin() + row, band.rgba.begin() + row + kWidth * 4,
+                      before.rgba.begin() + row)) {
+        changedRow = y;
+      }
+    }
+    ASSERT_GE(changedRow, 0) << "a band is drawn again";
+    const int index = changedRow * SkyBands::kBands / kHeight;
+    int mismatches = 0;
+    for (int y = SkyBands::FirstRow(index, kHeight); y < SkyBands::FirstRow(index + 1, kHeight);
+         ++y) {
+      for (int x = 0; x < kWidth * 4; ++x) {
+        const size_t at = static_cast<size_t>(y) * kWidth * 4 + static_cast<size_t>(x);
+        mismatches += band.rgba[at] != whole.rgba[at];
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << "in band " << index;
+    int lit = 0;
+    for (size_t at = 0; at < whole.rgba.size(); at += 4) {
+      lit += std::max({whole.rgba[at], whole.rgba[at + 1], whole.rgba[at + 2]}) > 60;
+    }
+    EXPECT_GT(lit, withMap ? kWidth * kHeight / 2 : 10) << "the sky drawn has its map or stars";
+    GetScene().Clear();
+  }
+  KeepFrameOnFailure();
+}
+
 // The cells a glow is drawn on are chosen by the light the glow's shader adds: the picture
 // shows that light, and beyond the reach, where the cells are drawn without it, nothing.
 TEST_F(GlesBackendTest, TheGlowShowsTheFallOffItsCellsAreChosenBy) {
@@ -675,6 +751,52 @@ TEST_F(GlesBackendTest, ManyEqualRenderersDrawInOneCallAtTheirOwnPlaces) {
   KeepFrameOnFailure();
 }
 
+// Batches of one mesh in several materials each keep a vertex array of their own that points
+// at their instances: when a batch before them loses a body, theirs move, and every body must
+// still show at its own place in its own colour, frame after frame.
+TEST_F(GlesBackendTest, BatchesOfOneMeshShowTheirOwnBodiesAsTheOthersChange) {
+  Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  const auto ball = testing::MakeSphere(16, 8);
+  const Color colours[] = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)};
+  std::vector<SceneObject*> bodies;
+  std::vector<Vec3> places;
+  for (int c = 0; c < 3; ++c) {
+    for (int i = 0; i < 2; ++i) {
+      places.push_back({static_cast<float>(c * 2 + i - 3) * 2.5f, 0.0f, 20.0f});
+      bodies.push_back(&AddBody(ball, MakeMaterial("emissive", colours[c]), places.back(), 2.0f));
+    }
+  }
+  auto expectEachInItsColour = [&](int frame, bool firstShown) {
+    for (size_t b = 0; b < bodies.size(); ++b) {
+      const Vec3 screen = camera.WorldToScreenPoint(places[b]);
+      const Rgb pixel = At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+      const int channel[] = {pixel.r, pixel.g, pixel.b};
+      if (b == 0 && !firstShown) {
+        EXPECT_LT(pixel.Max(), 20) << "frame " << frame << ": the body moved away";
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) {
+        if (c == static_cast<int>(b) / 2) {
+          EXPECT_GT(channel[c], 200) << "frame " << frame << ", body " << b;
+        } else {
+          EXPECT_LT(channel[c], 40) << "frame " << frame << ", body " << b << ", channel " << c;
+        }
+      }
+    }
+  };
+  Render();
+  expectEachInItsColour(0, true);
+  // Behind the camera: the first batch holds one body less, and the others' instances move.
+  bodies[0]->GetTransform().SetPosition({0.0f, 0.0f, -50.0f});
+  Render();
+  expectEachInItsColour(1, false);
+  bodies[0]->GetTransform().SetPosition(places[0]);
+  Render();
+  expectEachInItsColour(2, true);
+  KeepFrameOnFailure();
+}
+
 // A field's rocks, drawn together with their turns worked out in the vertex stage, look as the
 // same rocks each drawn on its own at the place, rotation and scale its transform gives for the
 // same moment: the near ones as meshes, the far ones as points.
@@ -776,6 +898,77 @@ TEST_F(GlesBackendTest, RocksWithoutASizeAreNotDrawnEvenAtTheEye) {
   const uint64_t without = backend_->LastFrameStats().triangles;
   EXPECT_GE(without, mesh->TriangleCount());
   EXPECT_EQ(withUnsized, without);
+}
+
+int LitPixels(const Image& image) {
+  int lit = 0;
+  for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+    if (image.rgba[i] + image.rgba[i + 1] + image.rgba[i + 2] > 0) ++lit;
+  }
+  return lit;
+}
+
+// A field far larger than the view, its rocks in a flat grid a few pixels apart, each under a
+// pixel across. The view shows a few of the field's cells and leaves out the rest, but every
+// rock in view shows; with twice kRocksInFull rocks the field draws half of its points, each
+// with the light of two.
+TEST_F(GlesBackendTest, AFieldDrawsTheRocksOfTheCellsInViewAndASharedFieldKeepsItsLight) {
+  Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor);
+  camera.clearColor = Color::Black();
+  AddBody(testing::MakeSphere(), Star(), {0, 0, -400}, 4.0f);
+  SceneObject& fieldObject = GetScene().CreateObject("Field");
+  fieldObject.AddComponent<RockField>();
+  const auto mesh = testing::MakeSphere(8, 4);
+  const auto grey = std::make_shared<Material>(MakeMaterial("lit", Color(0.9f, 0.9f, 0.9f)));
+  // The rocks lie four pixels apart in rows of 250, the view 80 of them wide and 60 high, so
+  // most of the grid is outside it on every side but one.
+  constexpr int kColumns = 250;
+  constexpr int kRows = static_cast<int>(RockPass::kRocksInFull) * 2 / kColumns;
+  const float spacing = 4.0f / ProjectedRadius(2.0f, 100.0f);
+  std::vector<SceneObject*> rocks;
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      SceneObject& rock = GetScene().CreateObject("Rock", &fieldObject);
+      rock.GetTransform().SetLocalPosition({(static_cast<float>(column) - 125.0f) * spacing,
+                                            (static_cast<float>(row) - 30.0f) * spacing, 100.0f});
+      rock.GetTransform().SetLocalScale({0.2f, 0.2f, 0.2f});
+      rock.AddComponent<MeshHolder>().mesh = mesh;
+      rock.AddComponent<RockRenderer>().materials.push_back(grey);
+      rocks.push_back(&rock);
+    }
+  }
+  ASSERT_LT(ProjectedRadius(0.2f, 100.0f), 0.5f) << "every rock a faint point";
+  Render();
+  const Image shared = frame_;
+  // Every other rock of every row and column left: a field drawn in full, as light as half.
+  for (size_t i = 0; i < rocks.size(); ++i) {
+    const size_t row = i / kColumns, column = i % kColumns;
+    if ((row + column) % 2 == 1) rocks[i]->SetActive(false);
+  }
+  Render();
+
+  int inView = 0;
+  for (size_t i = 0; i < rocks.size(); ++i) {
+    if (!rocks[i]->ActiveSelf()) continue;
+    const Vec3 screen = camera.WorldToScreenPoint(rocks[i]->GetTransform().Position());
+    const int x = static_cast<int>(screen.x), y = static_cast<int>(screen.y);
+    if (x < 2 || y < 2 || x >= kWidth - 2 || y >= kHeight - 2) continue;
+    ++inView;
+    EXPECT_GT(Brightness(frame_, x, y, 1), 0.0) << "rock " << i << " at " << x << "," << y;
+  }
+  ASSERT_GT(inView, 2000);
+  // Points are blended as the picture holds them (sRGB), so that is where coverage adds up.
+  const auto whole = [](const Image& image) {
+    return Brightness(image, kWidth / 2, kHeight / 2, kWidth);
+  };
+  EXPECT_NEAR(whole(shared) / whole(frame_), 2.0, 0.15);
+  // Half as many points of twice the light: about as many pixels touched as the half field.
+  EXPECT_NEAR(static_cast<double>(LitPixels(shared)) / LitPixels(frame_), 1.0, 0.25);
+  if (HasFailure()) {
+    KeepFrameOnFailure();
+    frame_ = shared;
+    KeepFrameOnFailure();
+  }
 }
 
 struct SurfaceCase {
@@ -941,6 +1134,51 @@ TEST_F(GlesBackendTest, TextIsDrawnInsideItsRectangle) {
   // At this small screen the canvas scales the 40-pixel text down to about 13 pixels.
   EXPECT_GT(inside, 60);
   EXPECT_EQ(outside, 0);
+  KeepFrameOnFailure();
+}
+
+// The interface is laid out first and drawn after: each batch must keep the clipping that was
+// in force where it was laid out, and what comes after a clipping list is not clipped, in
+// this frame and the next.
+TEST_F(GlesBackendTest, AListClipsItsItemsAndNothingDrawnAfterIt) {
+  AddCamera({0, 0, 0}, {0, 0, 1}, Camera::ClearMode::SolidColor).clearColor = Color::Black();
+  SceneObject& canvas = GetScene().CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  auto panel = [&](const char* name, SceneObject* parent, Vec2 anchor, Vec2 size, Color color) {
+    SceneObject& object = GetScene().CreateObject(name, parent);
+    UiRect& rect = object.AddComponent<UiRect>();
+    rect.Anchor(anchor);
+    rect.sizeDelta = size;
+    object.AddComponent<UiImage>().color = color;
+    return &rect;
+  };
+  UiRect* before = panel("Before", &canvas, {1.0f, 1.0f}, {300, 150}, Color(0, 0, 1));
+  UiRect* list = panel("List", &canvas, {0.0f, 0.0f}, {500, 300}, Color(0.2f, 0.2f, 0.2f));
+  list->clipChildren = true;
+  // Far larger than the list, and over the middle of the screen.
+  panel("Item", &list->GetSceneObject(), {0.5f, 0.5f}, {1600, 1200}, Color(1, 0, 0));
+  UiRect* after = panel("After", &canvas, {1.0f, 0.0f}, {300, 150}, Color(0, 1, 0));
+
+  for (int frame = 0; frame < 2; ++frame) {
+    Render();
+    const ScreenRect clip = list->ScreenRectangle();
+    int redInside = 0, redOutside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (At(x, y).r < 128) continue;
+        const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+        const bool in = fx >= clip.x - 1 && fx <= clip.x + clip.width + 1 && fy >= clip.y - 1 &&
+                        fy <= clip.y + clip.height + 1;
+        (in ? redInside : redOutside)++;
+      }
+    }
+    EXPECT_GT(redInside, 100) << "frame " << frame;
+    EXPECT_EQ(redOutside, 0) << "frame " << frame;
+    const Vec2 first = before->ScreenRectangle().Center();
+    const Vec2 last = after->ScreenRectangle().Center();
+    EXPECT_GT(At(static_cast<int>(first.x), static_cast<int>(first.y)).b, 200) << "frame " << frame;
+    EXPECT_GT(At(static_cast<int>(last.x), static_cast<int>(last.y)).g, 200) << "frame " << frame;
+  }
   KeepFrameOnFailure();
 }
 

@@ -166,6 +166,63 @@ TEST_F(RockFieldTest, TakesItsCopyAgainOnlyWhenTheRocksChange) {
   EXPECT_EQ(field_->Rocks()[0].size, 2.0f);
 }
 
+// Each group's rocks are ordered cell by cell, and the cells are what the drawing leaves out of
+// a view: every rock must be in one cell of its own group, within the cell's reach and size.
+TEST_F(RockFieldTest, SortsEachGroupsRocksIntoCellsThatHoldThem) {
+  const auto small = Triangles("Small", 1);
+  const auto large = Triangles("Large", 2);
+  const Material grey = Lit(Color(0.5f, 0.5f, 0.5f));
+  // A ring of rocks, scattered by a fixed rule; each rock's scale tells which it is.
+  constexpr int kRocks = 12000;
+  uint32_t state = 12345;
+  const auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  for (int i = 0; i < kRocks; ++i) {
+    const float angle = next() * 6.2831853f, distance = 400.0f + 200.0f * next();
+    const Vec3 place(distance * std::cos(angle), 20.0f * (next() - 0.5f),
+                     distance * std::sin(angle));
+    const float id = 1.0f + static_cast<float>(i) / 16384.0f;
+    AddRock(i % 3 == 0 ? large : small, grey, place, {id, 0.5f + next(), 1.0f});
+  }
+  field_->Refresh(0.0);
+
+  const auto& rocks = field_->Rocks();
+  const auto& spots = field_->Spots();
+  const auto& cells = field_->Cells();
+  ASSERT_EQ(rocks.size(), static_cast<size_t>(kRocks));
+  std::vector<int> seen(kRocks, 0);
+  for (const RockField::Group& group : field_->Groups()) {
+    ASSERT_GT(group.cellCount, 1u) << "a group this large is cut";
+    uint32_t end = group.first;
+    for (uint32_t c = group.firstCell; c < group.firstCell + group.cellCount; ++c) {
+      const RockField::Cell& cell = cells[c];
+      EXPECT_EQ(cell.first, end) << "cells follow one another through the group";
+      EXPECT_GT(cell.count, 0u);
+      EXPECT_LE(cell.count, RockField::kRocksPerCell);
+      end = cell.first + cell.count;
+      for (uint32_t i = cell.first; i < cell.first + cell.count; ++i) {
+        EXPECT_LE((rocks[i].position - cell.centre).Length(), cell.reach * 1.0001f) << i;
+        EXPECT_LE(rocks[i].size, cell.largestSize) << i;
+        EXPECT_EQ(spots[i].position, rocks[i].position) << i;
+        EXPECT_EQ(spots[i].size, rocks[i].size) << i;
+        const int id = static_cast<int>(std::lround((rocks[i].scale.x - 1.0f) * 16384.0f));
+        ASSERT_GE(id, 0);
+        ASSERT_LT(id, kRocks);
+        ++seen[id];
+        EXPECT_EQ(group.mesh.get(), (id % 3 == 0 ? large : small).get()) << id;
+      }
+    }
+    EXPECT_EQ(end, group.first + group.count);
+  }
+  for (int id = 0; id < kRocks; ++id) EXPECT_EQ(seen[id], 1) << "rock " << id;
+  // Cut across their longest side, the cells are small parts of the ring, not slices of it.
+  float widest = 0.0f;
+  for (const RockField::Cell& cell : cells) widest = std::max(widest, cell.reach);
+  EXPECT_LT(widest, 350.0f) << "no slice across the ring";
+}
+
 // The drawing turns a rock by its phase at the field's epoch plus its speed times the time
 // since; after the epoch has moved on that must still be the angle the transform turns by.
 TEST_F(RockFieldTest, PhasesGivenAtALaterEpochTurnTheRocksAsTheirTransformsDo) {

@@ -1,5 +1,6 @@
 #include "platform/render/gles3/gl_program.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/render/gles3/gl.h"
@@ -54,7 +55,6 @@ GlProgram::~GlProgram() {
 bool GlProgram::Build(const ShaderSource& source, std::string* error) {
   name_ = source.name;
   uniforms_.clear();
-  ints_.clear();
   std::string log;
   GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexHeader, "", source.vertex, &log);
   if (vertex == 0) {
@@ -90,21 +90,79 @@ void GlProgram::Use() const {
   glUseProgram(program_);
 }
 
-void GlProgram::SetInt(const char* name, int value) {
-  const int location = Uniform(name);
-  if (location < 0) return;
-  auto [held, added] = ints_.try_emplace(location, value);
-  if (!added && held->second == value) return;
-  held->second = value;
-  glUniform1i(location, value);
+GlProgram::Slot& GlProgram::SlotOf(const char* name) {
+  auto found = uniforms_.find(std::string_view(name));
+  if (found != uniforms_.end()) return found->second;
+  Slot slot;
+  slot.location = glGetUniformLocation(program_, name);
+  return uniforms_.emplace(name, std::move(slot)).first->second;
 }
 
 int GlProgram::Uniform(const char* name) {
-  auto found = uniforms_.find(std::string_view(name));
-  if (found != uniforms_.end()) return found->second;
-  const int location = glGetUniformLocation(program_, name);
-  uniforms_.emplace(name, location);
-  return location;
+  return SlotOf(name).location;
+}
+
+void GlProgram::SetInt(const char* name, int value) {
+  Slot& slot = SlotOf(name);
+  if (slot.location < 0 || (slot.held && slot.integer == value)) return;
+  slot.held = true;
+  slot.integer = value;
+  glUniform1i(slot.location, value);
+}
+
+GlProgram::Slot* GlProgram::FloatsChanged(const char* name, const float* values, size_t count) {
+  Slot& slot = SlotOf(name);
+  if (slot.location < 0) return nullptr;
+  // Compared bit for bit, so that a value that is not a number is held like any other.
+  if (slot.held && slot.floats.size() == count &&
+      std::memcmp(slot.floats.data(), values, count * sizeof(float)) == 0) {
+    return nullptr;
+  }
+  slot.held = true;
+  slot.floats.assign(values, values + count);
+  return &slot;
+}
+
+void GlProgram::SetFloat(const char* name, float value) {
+  if (Slot* slot = FloatsChanged(name, &value, 1)) glUniform1f(slot->location, value);
+}
+
+void GlProgram::SetVec2(const char* name, float x, float y) {
+  const float values[] = {x, y};
+  if (Slot* slot = FloatsChanged(name, values, 2)) glUniform2f(slot->location, x, y);
+}
+
+void GlProgram::SetVec3(const char* name, float x, float y, float z) {
+  const float values[] = {x, y, z};
+  if (Slot* slot = FloatsChanged(name, values, 3)) glUniform3f(slot->location, x, y, z);
+}
+
+void GlProgram::SetVec4(const char* name, float x, float y, float z, float w) {
+  const float values[] = {x, y, z, w};
+  if (Slot* slot = FloatsChanged(name, values, 4)) glUniform4f(slot->location, x, y, z, w);
+}
+
+void GlProgram::SetMatrix(const char* name, const float* columns) {
+  if (Slot* slot = FloatsChanged(name, columns, 16))
+    glUniformMatrix4fv(slot->location, 1, GL_FALSE, columns);
+}
+
+void GlProgram::SetFloatArray(const char* name, const float* values, int count) {
+  if (count <= 0) return;
+  if (Slot* slot = FloatsChanged(name, values, static_cast<size_t>(count)))
+    glUniform1fv(slot->location, count, values);
+}
+
+void GlProgram::SetVec3Array(const char* name, const float* values, int count) {
+  if (count <= 0) return;
+  if (Slot* slot = FloatsChanged(name, values, static_cast<size_t>(count) * 3))
+    glUniform3fv(slot->location, count, values);
+}
+
+void GlProgram::SetVec4Array(const char* name, const float* values, int count) {
+  if (count <= 0) return;
+  if (Slot* slot = FloatsChanged(name, values, static_cast<size_t>(count) * 4))
+    glUniform4fv(slot->location, count, values);
 }
 
 }  // namespace solar

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -15,6 +16,8 @@
 #include "platform/render/gles3/corner_array.h"
 #include "platform/render/gles3/float_attributes.h"
 #include "platform/render/gles3/gl.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_texture.h"
 #include "platform/resources/material.h"
 #include "platform/resources/mesh.h"
@@ -117,6 +120,7 @@ Gles3Backend::Gles3Backend(ResourceStore& resources, Diagnostics& diagnostics)
     : resources_(&resources), diagnostics_(&diagnostics) {}
 
 Gles3Backend::~Gles3Backend() {
+  for (auto& [key, array] : batchArrays_) glDeleteVertexArrays(1, &array);
   if (instanceBuffer_ != 0) glDeleteBuffers(1, &instanceBuffer_);
   if (haloArray_ != 0) glDeleteVertexArrays(1, &haloArray_);
   if (haloBuffer_ != 0) glDeleteBuffers(1, &haloBuffer_);
@@ -188,6 +192,8 @@ void Gles3Backend::RenderFrame(Scene& scene) {
   drawList_.Build(scene);
   rocks_.BeginFrame(drawList_);
   scene_ = &scene;
+  // Whatever the host and last frame's passes left bound is asked of GL again.
+  ForgetState();
 
   drawTarget_ = screenFramebuffer_;
   // A screen the device cannot multisample at this size is drawn without.
@@ -197,7 +203,7 @@ void Gles3Backend::RenderFrame(Scene& scene) {
   // Whatever no camera covers stays black rather than last frame's picture.
   glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
   glViewport(0, 0, Screen::Width(), Screen::Height());
-  glDepthMask(GL_TRUE);
+  state_.DepthMask(true);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -211,6 +217,7 @@ void Gles3Backend::RenderFrame(Scene& scene) {
   glViewport(0, 0, Screen::Width(), Screen::Height());
   stats_.drawCalls += static_cast<uint64_t>(
       ui_.Draw(scene, *resources_, *diagnostics_, *textures_, Screen::Width(), Screen::Height()));
+  ForgetState();
   if (drawTarget_ != screenFramebuffer_) screenTarget_.ResolveInto(screenFramebuffer_);
 
   stats_.programsBuilt = GlProgram::Compiled() - compiledBefore;
@@ -245,7 +252,7 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   glViewport(0, 0, camera.PixelWidth(), camera.PixelHeight());
   ++stats_.cameras;
 
-  glDepthMask(GL_TRUE);
+  state_.DepthMask(true);
   const Color clear =
       camera.clearMode == Camera::ClearMode::Skybox ? Color::Black() : camera.clearColor;
   glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -263,14 +270,18 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
     case Camera::ClearMode::Nothing:
       break;
   }
-  glEnable(GL_DEPTH_TEST);
+  state_.Set(GlState::Switch::kDepthTest, true);
   const bool sky = camera.clearMode == Camera::ClearMode::Skybox;
-  if (sky) DrawSky(camera, framebuffer);
+  if (sky) {
+    MarkedSky(camera, framebuffer);
+    ForgetState();
+  }
 
   const Transform& transform = camera.GetTransform();
   // Drawing relative to the camera keeps float precision where the eye is, even with the
   // system's real distances.
   Pass pass(camera, camera.ProjectionMatrix() * Mat4::View(Vec3::Zero(), transform.Rotation()));
+  meshDrawsThisPass_.clear();
   pass.lights = &LightsFor(camera);
   drawList_.SortTransparent(pass.eyePlace);
   const uint32_t firstTransparent = UploadInstances(pass);
@@ -283,6 +294,7 @@ void Gles3Backend::RenderCamera(const Camera& camera) {
   if (camera.drawLines) {
     stats_.drawCalls +=
         static_cast<uint64_t>(lines_.Draw(drawList_.Lines(), pass.viewProjection, pass.eyePlace));
+    ForgetState();
   }
   if (!sky) DrawHalos(pass);
   DrawTransparent(pass, firstTransparent);
@@ -305,6 +317,18 @@ SkyCache::View Gles3Backend::SkyViewOf(const Camera& camera) {
   }
   view.glows = Glows(camera);
   return view;
+}
+
+void Gles3Backend::MarkedSky(const Camera& camera, unsigned framebuffer) {
+  if (!skyMark_) {
+    DrawSky(camera, framebuffer);
+    return;
+  }
+  glFinish();
+  skyMark_();
+  DrawSky(camera, framebuffer);
+  glFinish();
+  skyMark_();
 }
 
 void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
@@ -338,6 +362,13 @@ void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
   // A band that lags by less than the most allowed waits for a frame that has not already
   // paid for a large picture: the two together make the longest frames of a run.
   if (!whole && textures_->UploadsThisFrame().Heavy() && cache.Suits(view)) bands = 0;
+  if (cache.Whole()) {
+    if (skyDrawing_ == SkyDrawing::kShownOnly) bands = 0;
+    if (skyDrawing_ == SkyDrawing::kBandEveryFrame) {
+      bands = 1u << (frameNumber_ % SkyBands::kBands);
+    }
+  }
+  skyBandsDrawn_ += static_cast<uint64_t>(std::popcount(bands));
   if (bands != 0) {
     // Bands next to each other are drawn as one.
     for (int first = 0; first < SkyBands::kBands;) {
@@ -347,13 +378,8 @@ void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
       }
       int count = 1;
       while (first + count < SkyBands::kBands && (bands & (1u << (first + count))) != 0) ++count;
-      // Clearing part of a picture takes llvmpipe a shader of its own, compiled when first
-      // needed (6 to 30 ms): the first whole sky, drawn while the program starts, clears its
-      // bottom band alone first, so that the first band drawn alone later costs no more than
-      // the others.
-      if (!bandClearedAlone_ && count == SkyBands::kBands) cache.BeginDrawing(view, 0, 1);
-      bandClearedAlone_ = true;
-      cache.BeginDrawing(view, first, count);
+      // The map's cells cover every pixel of the bands.
+      cache.BeginDrawing(view, first, count, view.map != 0);
       const SkyPass::Rows rows{static_cast<float>(first) / SkyBands::kBands,
                                static_cast<float>(first + count) / SkyBands::kBands};
       stats_.drawCalls += static_cast<uint64_t>(sky_.Draw(camera, *textures_, view.glows, rows));
@@ -620,17 +646,21 @@ void Gles3Backend::DrawRockPoints(const Pass& pass) {
   view.lightPositions = lights.positions.data();
   view.lightColors = lights.colours.data();
   view.lightRanges = lights.ranges.data();
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glDepthFunc(GL_LEQUAL);
+  view.outside = [this, &pass](Vec3 centre, float radius) {
+    return OutsideView(pass, centre, radius);
+  };
+  state_.Set(GlState::Switch::kBlend, true);
+  state_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  state_.DepthMask(false);
+  state_.DepthFunc(GL_LEQUAL);
   for (size_t f = 0; f < fields.size(); ++f) {
     stats_.drawCalls += static_cast<uint64_t>(
         rocks_.DrawPoints(*fields[f], fieldPlaces_[f], view, meshes_, *textures_));
   }
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  ForgetState();
+  state_.DepthFunc(GL_LESS);
+  state_.DepthMask(true);
+  state_.Set(GlState::Switch::kBlend, false);
 }
 
 void Gles3Backend::UploadBatch(const Pass& pass, const DrawList::Batch& batch, float dotScale) {
@@ -702,9 +732,9 @@ void Gles3Backend::UploadBatch(const Pass& pass, const DrawList::Batch& batch, f
 }
 
 void Gles3Backend::DrawOpaque(const Pass& pass) {
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
+  state_.Set(GlState::Switch::kBlend, false);
+  state_.DepthMask(true);
+  state_.DepthFunc(GL_LESS);
   for (size_t i = 0; i < opaqueDraws_.size(); ++i) {
     const OpaqueDraw& draw = opaqueDraws_[i];
     DrawMesh(*draw.mesh, *draw.material, pass, draw.first, draw.count, draw.pixels,
@@ -714,10 +744,10 @@ void Gles3Backend::DrawOpaque(const Pass& pass) {
 }
 
 void Gles3Backend::DrawTransparent(const Pass& pass, uint32_t firstInstance) {
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
+  state_.Set(GlState::Switch::kBlend, true);
+  state_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  state_.DepthMask(false);
+  state_.Set(GlState::Switch::kPolygonOffsetFill, true);
   glPolygonOffset(kTransparentDepthSlope, kTransparentDepthSteps);
   uint32_t index = firstInstance;
   for (const TransparentView& view : visibleTransparent_) {
@@ -727,33 +757,32 @@ void Gles3Backend::DrawTransparent(const Pass& pass, uint32_t firstInstance) {
     ++index;
     stats_.triangles += view.mesh->TriangleCount();
   }
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  state_.Set(GlState::Switch::kPolygonOffsetFill, false);
+  state_.DepthMask(true);
+  state_.Set(GlState::Switch::kBlend, false);
 }
 
 void Gles3Backend::DrawDots(const Pass& pass) {
   if (dotData_.empty()) return;
-  dot_.Use();
-  glUniformMatrix4fv(dot_.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.m);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  glDepthFunc(GL_LEQUAL);
-  glBindVertexArray(dotArray_);
+  state_.UseProgram(dot_.Id());
+  dot_.SetMatrix("uViewProjection", pass.viewProjection.m);
+  state_.Set(GlState::Switch::kBlend, true);
+  state_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  state_.DepthMask(false);
+  state_.DepthFunc(GL_LEQUAL);
+  state_.BindVertexArray(dotArray_);
   for (const DotDraw& draw : dotDraws_) {
     const Material& material = *draw.material;
     const Color c = material.color;
-    glUniform4f(dot_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+    dot_.SetVec4("uColor", c.r, c.g, c.b, c.a);
     // A point shows its map's mean colour only: the smallest upload has it.
     BindTexture(dot_, material, "_MainTex", "uMainTex", "uHasMainTex", 0, true, TexelsFor(0.0f));
     glDrawArrays(GL_POINTS, static_cast<GLint>(draw.first), static_cast<GLsizei>(draw.count));
     ++stats_.drawCalls;
   }
-  glBindVertexArray(0);
-  glDepthFunc(GL_LESS);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  state_.DepthFunc(GL_LESS);
+  state_.DepthMask(true);
+  state_.Set(GlState::Switch::kBlend, false);
 }
 
 float Gles3Backend::GlowRadius(const Camera& camera, float distance, float radius) {
@@ -789,15 +818,15 @@ void Gles3Backend::DrawHalos(const Pass& pass) {
   const Transform& transform = pass.camera->GetTransform();
   const Vec3 right = transform.Right();
   const Vec3 up = transform.Up();
-  halo_.Use();
-  glUniformMatrix4fv(halo_.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.m);
-  glUniform3f(halo_.Uniform("uRight"), right.x, right.y, right.z);
-  glUniform3f(halo_.Uniform("uUp"), up.x, up.y, up.z);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(haloArray_);
+  state_.UseProgram(halo_.Id());
+  halo_.SetMatrix("uViewProjection", pass.viewProjection.m);
+  halo_.SetVec3("uRight", right.x, right.y, right.z);
+  halo_.SetVec3("uUp", up.x, up.y, up.z);
+  state_.Set(GlState::Switch::kBlend, true);
+  state_.BlendFunc(GL_ONE, GL_ONE);
+  state_.DepthMask(false);
+  state_.Set(GlState::Switch::kCullFace, false);
+  state_.BindVertexArray(haloArray_);
   for (const DrawList::Light& light : drawList_.Lights()) {
     const Vec3 centre = (light.place - pass.eyePlace).ToFloat();
     const float distance = centre.Length();
@@ -806,17 +835,16 @@ void Gles3Backend::DrawHalos(const Pass& pass) {
     const float radius = std::tan(GlowRadius(*pass.camera, distance, light.radius)) * distance;
     const float size = radius * kHaloRadii;
     if (Culled(pass, centre, size)) continue;
-    glUniform3f(halo_.Uniform("uCentre"), centre.x, centre.y, centre.z);
-    glUniform1f(halo_.Uniform("uSize"), size);
-    glUniform1f(halo_.Uniform("uRadii"), kHaloRadii);
+    halo_.SetVec3("uCentre", centre.x, centre.y, centre.z);
+    halo_.SetFloat("uSize", size);
+    halo_.SetFloat("uRadii", kHaloRadii);
     const Color colour = GlowColor(light);
-    glUniform3f(halo_.Uniform("uColor"), colour.r, colour.g, colour.b);
+    halo_.SetVec3("uColor", colour.r, colour.g, colour.b);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++stats_.drawCalls;
   }
-  glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  state_.DepthMask(true);
+  state_.Set(GlState::Switch::kBlend, false);
 }
 
 bool Gles3Backend::IsLit(const Material& material) {
@@ -863,33 +891,71 @@ void Gles3Backend::DrawMesh(const Mesh& mesh, const Material& material, const Pa
   GlProgram* program = ProgramFor(material, shadowing, texels,
                                   static_cast<int>(pass.lights->size()), field != nullptr);
   if (program == nullptr) return;
-  program->Use();
+  state_.UseProgram(program->Id());
   SetMaterial(*program, material, pass, texels);
   if (field != nullptr) RockPass::SetField(*program, *field);
   if (IsLit(material)) SetShadowing(*program, shadowing);
 
   if (TwoSided(material)) {
-    glDisable(GL_CULL_FACE);
+    state_.Set(GlState::Switch::kCullFace, false);
   } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    state_.Set(GlState::Switch::kCullFace, true);
+    state_.CullFace(GL_BACK);
   }
-  glFrontFace(gpu.clockwiseOnScreen ? GL_CW : GL_CCW);
+  state_.FrontFace(gpu.clockwiseOnScreen ? GL_CW : GL_CCW);
 
-  glBindVertexArray(gpu.vertexArray);
+  BindBatchArray(gpu, first);
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(count));
+  ++stats_.drawCalls;
+}
+
+void Gles3Backend::BindBatchArray(const GpuMeshCache::GpuMesh& gpu, uint32_t first) {
+  const uint32_t draw = meshDrawsThisPass_[gpu.vertexArray]++;
+  // A mesh drawn more often than that in a pass shares its own vertex array for the rest.
+  if (draw >= kBatchArraysPerMesh) {
+    state_.BindVertexArray(gpu.vertexArray);
+    PointInstances(gpu.vertexArray, first);
+    return;
+  }
+  const uint64_t pass = std::min<uint64_t>(stats_.cameras, 0xFF);
+  const uint64_t key = (static_cast<uint64_t>(gpu.vertexArray) << 32) | (pass << 8) | draw;
+  auto [found, added] = batchArrays_.try_emplace(key, 0u);
+  if (added) {
+    glGenVertexArrays(1, &found->second);
+    state_.BindVertexArray(found->second);
+    GpuMeshCache::PointAtVertices(gpu);
+  } else {
+    state_.BindVertexArray(found->second);
+  }
+  PointInstances(found->second, first);
+}
+
+void Gles3Backend::PointInstances(unsigned vertexArray, uint32_t first) {
+  auto [pointed, added] = instancesPointed_.try_emplace(vertexArray, first);
+  if (!added && pointed->second == first) return;
+  pointed->second = first;
+  // The attributes keep the buffer bound when they are pointed, whatever is bound later.
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (GLuint column = 0; column < 4; ++column) {
     const GLuint attribute = kModelAttribute + column;
-    glEnableVertexAttribArray(attribute);
-    const size_t offset = (first * kFloatsPerInstance + column * 4) * sizeof(float);
+    if (added) {
+      glEnableVertexAttribArray(attribute);
+      glVertexAttribDivisor(attribute, 1);
+    }
+    const size_t offset =
+        (static_cast<size_t>(first) * kFloatsPerInstance + column * 4) * sizeof(float);
     glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, kFloatsPerInstance * sizeof(float),
                           reinterpret_cast<const void*>(offset));
-    glVertexAttribDivisor(attribute, 1);
   }
-  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(count));
-  glBindVertexArray(0);
-  ++stats_.drawCalls;
+}
+
+void Gles3Backend::BindCachedTexture(int unit, unsigned texture) {
+  if (textures_->Deletions() != textureDeletionsSeen_) {
+    textureDeletionsSeen_ = textures_->Deletions();
+    state_.ForgetTextures();
+  }
+  state_.BindTexture(unit, texture);
 }
 
 void Gles3Backend::BindTexture(GlProgram& program, const Material& material, const char* slot,
@@ -897,46 +963,44 @@ void Gles3Backend::BindTexture(GlProgram& program, const Material& material, con
                                int texels) {
   const Texture* texture = material.GetTexture(slot);
   const unsigned id = texture != nullptr ? textures_->Get(*texture, srgb, texels) : 0;
-  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-  glBindTexture(GL_TEXTURE_2D, id);
+  BindCachedTexture(unit, id);
   program.SetInt(sampler, unit);
   program.SetInt(flag, id != 0 ? 1 : 0);
 }
 
 void Gles3Backend::SetMaterial(GlProgram& program, const Material& material, const Pass& pass,
                                int texels) {
-  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.m);
+  program.SetMatrix("uViewProjection", pass.viewProjection.m);
   const Color c = material.color;
-  glUniform4f(program.Uniform("uColor"), c.r, c.g, c.b, c.a);
+  program.SetVec4("uColor", c.r, c.g, c.b, c.a);
   BindTexture(program, material, "_MainTex", "uMainTex", "uHasMainTex", 0, true, texels);
   if (&program == &emissive_) {
-    glUniform1f(program.Uniform("uEmission"), material.GetFloat("_Emission", 1.0f));
+    program.SetFloat("uEmission", material.GetFloat("_Emission", 1.0f));
     return;
   }
   if (!IsLit(material)) return;
   BindTexture(program, material, "_BumpMap", "uBumpMap", "uHasBumpMap", 1, false, texels);
   BindTexture(program, material, "_SpecMask", "uSpecMask", "uHasSpecMask", 2, false, texels);
   BindTexture(program, material, "_NightTex", "uNightTex", "uHasNightTex", 3, true, texels);
-  glUniform1f(program.Uniform("uNormalStrength"), material.GetFloat("_NormalStrength", 1.0f));
-  glUniform1f(program.Uniform("uAmbient"), material.GetFloat("_Ambient", 0.03f));
-  glUniform1f(program.Uniform("uSpecular"), material.GetFloat("_Specular", 0.0f));
-  glUniform1f(program.Uniform("uNightGlow"), material.GetFloat("_NightGlow", 1.0f));
-  glUniform1f(program.Uniform("uRoughness"),
-              std::max(material.GetFloat("_Roughness", kSeaRoughness), 0.02f));
+  program.SetFloat("uNormalStrength", material.GetFloat("_NormalStrength", 1.0f));
+  program.SetFloat("uAmbient", material.GetFloat("_Ambient", 0.03f));
+  program.SetFloat("uSpecular", material.GetFloat("_Specular", 0.0f));
+  program.SetFloat("uNightGlow", material.GetFloat("_NightGlow", 1.0f));
+  program.SetFloat("uRoughness", std::max(material.GetFloat("_Roughness", kSeaRoughness), 0.02f));
   if (effects_.atmospheres && material.GetFloat("_Atmosphere", 0.0f) > 0.0f) {
-    glUniform2f(program.Uniform("uAtmosphere"), material.GetFloat("_Atmosphere", 0.0f),
-                material.GetFloat("_AtmosphereHaze", 0.3f));
-    glUniform3f(program.Uniform("uAtmosphereColor"), material.GetFloat("_AtmosphereRed", 0.3f),
-                material.GetFloat("_AtmosphereGreen", 0.5f),
-                material.GetFloat("_AtmosphereBlue", 1.0f));
+    program.SetVec2("uAtmosphere", material.GetFloat("_Atmosphere", 0.0f),
+                    material.GetFloat("_AtmosphereHaze", 0.3f));
+    program.SetVec3("uAtmosphereColor", material.GetFloat("_AtmosphereRed", 0.3f),
+                    material.GetFloat("_AtmosphereGreen", 0.5f),
+                    material.GetFloat("_AtmosphereBlue", 1.0f));
   }
 
   const EyeLights lights = LightsAboutEye(*pass.lights, pass.eyePlace);
   if (lights.count > 0) {
-    glUniform3fv(program.Uniform("uLightPosition"), lights.count, lights.positions.data());
-    glUniform3fv(program.Uniform("uLightColor"), lights.count, lights.colours.data());
-    glUniform1fv(program.Uniform("uLightRange"), lights.count, lights.ranges.data());
-    glUniform1fv(program.Uniform("uLightRadius"), lights.count, lights.radii.data());
+    program.SetVec3Array("uLightPosition", lights.positions.data(), lights.count);
+    program.SetVec3Array("uLightColor", lights.colours.data(), lights.count);
+    program.SetFloatArray("uLightRange", lights.ranges.data(), lights.count);
+    program.SetFloatArray("uLightRadius", lights.radii.data(), lights.count);
   }
 }
 
@@ -1065,6 +1129,20 @@ void Gles3Backend::FindCasters(const Pass& pass) {
       casterShine_.push_back(shine);
     }
   }
+  // Out of every view, but their shadows and the light they throw back may fall on what is in one.
+  for (const MeshRenderer* renderer : drawList_.LeftOut()) {
+    const Material* material = renderer->GetMaterial();
+    if (material == nullptr) material = &Material::Plain();
+    const Mesh& mesh = *renderer->Holder()->mesh;
+    if (!IsSphere(mesh) || !IsLit(*material)) continue;
+    const Transform& transform = renderer->GetTransform();
+    const Vec3 scale = transform.WorldScale();
+    const float size = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    const Vec3 centre = (transform.PrecisePosition() - pass.eyePlace).ToFloat();
+    casters_.push_back({centre, meshes_.Get(mesh).radius * size});
+    casterUmbra_.push_back(kUmbraCopper * material->GetFloat("_UmbraLight", 0.0f));
+    casterShine_.push_back(material->GetFloat("_Earthshine", 0.0f));
+  }
 }
 
 Gles3Backend::BodyShadows Gles3Backend::BodyShadowsOf(Vec3 centre, float radius) {
@@ -1141,22 +1219,21 @@ const Gles3Backend::RingShadow* Gles3Backend::RingInFrontOf(Vec3 centre, float r
 void Gles3Backend::SetShadowing(GlProgram& program, const Shadowing& shadowing) {
   const RingShadow* rings = shadowing.rings;
   if (rings != nullptr) {
-    glActiveTexture(GL_TEXTURE4);
-    glBindTexture(GL_TEXTURE_2D, textures_->Get(*rings->opacity, true));
+    BindCachedTexture(4, textures_->Get(*rings->opacity, true));
     program.SetInt("uRingTex", 4);
-    glUniform3f(program.Uniform("uRingCentre"), rings->centre.x, rings->centre.y, rings->centre.z);
-    glUniform3f(program.Uniform("uRingNormal"), rings->normal.x, rings->normal.y, rings->normal.z);
-    glUniform2f(program.Uniform("uRingRadii"), rings->inner, rings->outer);
+    program.SetVec3("uRingCentre", rings->centre.x, rings->centre.y, rings->centre.z);
+    program.SetVec3("uRingNormal", rings->normal.x, rings->normal.y, rings->normal.z);
+    program.SetVec2("uRingRadii", rings->inner, rings->outer);
   }
   const RingShadow* globe = shadowing.globe;
   if (globe != nullptr) {
-    glUniform4f(program.Uniform("uShadowSphere"), globe->globeCentre.x, globe->globeCentre.y,
-                globe->globeCentre.z, globe->globeRadius);
+    program.SetVec4("uShadowSphere", globe->globeCentre.x, globe->globeCentre.y,
+                    globe->globeCentre.z, globe->globeRadius);
   }
   if (shadowing.shine.Any()) {
     const Shine& shine = shadowing.shine;
-    glUniform3f(program.Uniform("uShineCentre"), shine.centre.x, shine.centre.y, shine.centre.z);
-    glUniform3f(program.Uniform("uShineLight"), shine.light.x, shine.light.y, shine.light.z);
+    program.SetVec3("uShineCentre", shine.centre.x, shine.centre.y, shine.centre.z);
+    program.SetVec3("uShineLight", shine.light.x, shine.light.y, shine.light.z);
   }
   const BodyShadows& bodies = shadowing.bodies;
   if (bodies.count > 0) {
@@ -1174,10 +1251,10 @@ void Gles3Backend::SetShadowing(GlProgram& program, const Shadowing& shadowing) 
       umbra[k * 3 + 2] = bodies.umbra[k].z;
     }
     const auto count = static_cast<GLsizei>(bodies.count);
-    glUniform4f(program.Uniform("uShadowStar"), bodies.star.centre.x, bodies.star.centre.y,
-                bodies.star.centre.z, bodies.star.radius);
-    glUniform4fv(program.Uniform("uCasters"), count, spheres.data());
-    glUniform3fv(program.Uniform("uCasterUmbra"), count, umbra.data());
+    program.SetVec4("uShadowStar", bodies.star.centre.x, bodies.star.centre.y, bodies.star.centre.z,
+                    bodies.star.radius);
+    program.SetVec4Array("uCasters", spheres.data(), count);
+    program.SetVec3Array("uCasterUmbra", umbra.data(), count);
   }
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/render/draw_list.h"
 #include "platform/render/gles3/gl_program.h"
+#include "platform/render/gles3/gl_state.h"
 #include "platform/render/gles3/gpu_mesh_cache.h"
 #include "platform/render/gles3/gpu_texture_cache.h"
 #include "platform/render/gles3/line_pass.h"
@@ -112,10 +115,18 @@ class Gles3Backend final : public RenderBackend {
   };
   void SetLitEffects(LitEffects effects) { effects_ = effects; }
   // How a screen without multisampling gets its sky: kept and drawn again a band at a time (as
-  // the program runs), or, to measure what that costs side by side, left out (the colour only
-  // cleared) or drawn whole in every frame.
-  enum class SkyDrawing { kKept, kLeftOut, kEveryFrame };
+  // the program runs), or, to measure the parts of that cost side by side: left out (the
+  // colour only cleared), drawn whole in every frame, kept and never drawn again once whole
+  // (what showing the kept picture costs), or kept with one band drawn again in every frame
+  // (what a band costs).
+  enum class SkyDrawing { kKept, kLeftOut, kEveryFrame, kShownOnly, kBandEveryFrame };
   void SetSkyDrawing(SkyDrawing drawing) { skyDrawing_ = drawing; }
+  // Bands of kept skies drawn so far (a whole sky counts as SkyBands::kBands).
+  uint64_t SkyBandsDrawn() const { return skyBandsDrawn_; }
+  // When set, called just before and just after each camera's sky, with the GPU's work up to
+  // there done (glFinish), so that a benchmark can read what the sky alone costs; the waits
+  // split the GPU's work, so a frame costs a little more while it is set.
+  void SetSkyMark(std::function<void()> mark) { skyMark_ = std::move(mark); }
   // Lit programs built so far: one per set of features a draw has needed.
   size_t LitProgramCount() const { return lits_.Count(); }
   // From now on, decode pictures on the frame thread and wait for those under way, so that
@@ -222,6 +233,8 @@ class Gles3Backend final : public RenderBackend {
   // The background of a camera that clears to the sky, into the bound framebuffer: drawn, or
   // for the screen's camera the kept picture when its view has not turned since.
   void DrawSky(const Camera& camera, unsigned framebuffer);
+  // DrawSky between two calls of the sky mark, when there is one.
+  void MarkedSky(const Camera& camera, unsigned framebuffer);
   // What the kept picture of the sky must match for this camera.
   SkyCache::View SkyViewOf(const Camera& camera);
   // Writes the camera-relative model matrices of what the camera can see; returns the index of
@@ -288,6 +301,19 @@ class Gles3Backend final : public RenderBackend {
   void SetShadowing(GlProgram& program, const Shadowing& shadowing);
   void BindTexture(GlProgram& program, const Material& material, const char* slot,
                    const char* sampler, const char* flag, int unit, bool srgb, int texels);
+  // Binds a texture from the texture cache, which may have deleted textures since (whose
+  // names a new texture can take): then what the units hold is asked of GL again.
+  void BindCachedTexture(int unit, unsigned texture);
+  // Binds a vertex array that draws the mesh's instances from the first one. Each draw of a
+  // mesh in a pass (the first, the second, ...) has a vertex array of its own, whose instance
+  // attributes keep pointing where they were last set: in a steady view that is where its
+  // instances are again, and nothing needs pointing.
+  void BindBatchArray(const GpuMeshCache::GpuMesh& gpu, uint32_t first);
+  // Points the bound vertex array at the instances from the first one, unless it does.
+  void PointInstances(unsigned vertexArray, uint32_t first);
+  // After code that sets GL's state itself (the sky, the rock points, the lines, the
+  // interface).
+  void ForgetState() { state_.Forget(); }
 
   ResourceStore* resources_;
   Diagnostics* diagnostics_;
@@ -318,8 +344,6 @@ class Gles3Backend final : public RenderBackend {
   // used least recently.
   std::array<SkyCache, 2> skyCaches_;
   std::array<uint64_t, 2> skyCacheUsed_{};
-  // Whether a band of a kept sky has been cleared apart from the others yet.
-  bool bandClearedAlone_ = false;
   uint64_t frameNumber_ = 0;
   LinePass lines_;
   UiPass ui_;
@@ -354,12 +378,23 @@ class Gles3Backend final : public RenderBackend {
   Vec3 shadowLightColor_;
   bool castShadows_ = false;
   std::vector<DrawList::Light> ownLight_;
+  GlState state_;
+  uint64_t textureDeletionsSeen_ = 0;
+  // Per vertex array that draws instances, the first instance its attributes point at.
+  std::unordered_map<unsigned, uint32_t> instancesPointed_;
+  // The vertex arrays of a mesh's draws by pass, mesh and draw of the mesh in the pass; the
+  // draws of each mesh so far in this pass.
+  static constexpr uint32_t kBatchArraysPerMesh = 8;
+  std::unordered_map<uint64_t, unsigned> batchArrays_;
+  std::unordered_map<unsigned, uint32_t> meshDrawsThisPass_;
   unsigned dotArray_ = 0;
   unsigned dotBuffer_ = 0;
   unsigned instanceBuffer_ = 0;
   unsigned haloArray_ = 0;
   unsigned haloBuffer_ = 0;
   RenderStats stats_;
+  uint64_t skyBandsDrawn_ = 0;
+  std::function<void()> skyMark_;
 };
 
 }  // namespace solar

@@ -47,6 +47,9 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
                     {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, t[0], t[1], t[2], t[3]});
   }
 
+  // The vertex array bound is put back: whoever bound it may draw with it next.
+  GLint bound = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
   if (gpu.vertexArray == 0) {
     glGenVertexArrays(1, &gpu.vertexArray);
     glGenBuffers(1, &gpu.vertexBuffer);
@@ -56,20 +59,11 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                vertices.data(), GL_STATIC_DRAW);
-  constexpr GLsizei kStride = kFloatsPerVertex * sizeof(float);
-  const int sizes[] = {3, 3, 2, 4};
-  size_t offset = 0;
-  for (GLuint attribute = 0; attribute < 4; ++attribute) {
-    glEnableVertexAttribArray(attribute);
-    glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, kStride,
-                          reinterpret_cast<const void*>(offset * sizeof(float)));
-    offset += static_cast<size_t>(sizes[attribute]);
-  }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+  PointAtVertices(gpu);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
                GL_STATIC_DRAW);
-  glBindVertexArray(0);
+  glBindVertexArray(static_cast<GLuint>(bound));
   gpu.indexCount = static_cast<int>(mesh.indices.size());
   gpu.vertexCount = mesh.VertexCount();
   gpu.clockwiseOnScreen = WoundAboutNormals(mesh);
@@ -89,6 +83,20 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   gpu.edge = mesh.indices.empty()
                  ? 0.0f
                  : static_cast<float>(edges / static_cast<double>(mesh.indices.size()));
+}
+
+void GpuMeshCache::PointAtVertices(const GpuMesh& gpu) {
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+  constexpr GLsizei kStride = kFloatsPerVertex * sizeof(float);
+  const int sizes[] = {3, 3, 2, 4};
+  size_t offset = 0;
+  for (GLuint attribute = 0; attribute < 4; ++attribute) {
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(offset * sizeof(float)));
+    offset += static_cast<size_t>(sizes[attribute]);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
 }
 
 bool GpuMeshCache::WoundAboutNormals(const Mesh& mesh) {

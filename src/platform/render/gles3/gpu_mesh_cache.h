@@ -34,8 +34,12 @@ class GpuMeshCache {
   // about the direction away from the mesh's centre).
   static bool WoundAboutNormals(const Mesh& mesh);
 
+  // Points the bound vertex array's attributes 0 to 3 at the mesh's vertices and gives it the
+  // mesh's indices, so that another vertex array than the mesh's own can draw it.
+  static void PointAtVertices(const GpuMesh& gpu);
+
   ~GpuMeshCache();
-  // Binds nothing; the caller binds the vertex array.
+  // Leaves the vertex array bound as it was; the caller binds the mesh's.
   const GpuMesh& Get(const Mesh& mesh);
   std::size_t Size() const { return meshes_.size(); }
   // Uploads so far, a mesh uploaded again (its size changed) counted again.

@@ -342,6 +342,7 @@ void GpuTextureCache::Stage(Entry& entry, bool whole) {
   // The draws may have moved away meanwhile: a picture larger than they want is not shown.
   if (entry.lastWanted != nullptr && done->member->Width() > entry.lastWanted->Width()) {
     glDeleteTextures(1, &done->id);
+    ++deletions_;
     return;
   }
   Install(entry, *done->member, done->id);
@@ -350,6 +351,7 @@ void GpuTextureCache::Stage(Entry& entry, bool whole) {
 void GpuTextureCache::DropStaging(Entry& entry) {
   if (!entry.staging) return;
   glDeleteTextures(1, &entry.staging->id);
+  ++deletions_;
   entry.staging.reset();
 }
 
@@ -385,7 +387,10 @@ void GpuTextureCache::SetSynchronous(bool synchronous) {
 }
 
 void GpuTextureCache::Release(Entry& entry) {
-  if (entry.id != 0) glDeleteTextures(1, &entry.id);
+  if (entry.id != 0) {
+    glDeleteTextures(1, &entry.id);
+    ++deletions_;
+  }
   uploadedBytes_ -= entry.bytes;
   entry.id = 0;
   entry.bytes = 0;
@@ -458,6 +463,7 @@ void GpuTextureCache::ReleaseGoneTargets() {
       continue;
     }
     DeleteTarget(target);
+    ++deletions_;
     it = targets_.erase(it);
   }
 }

@@ -100,6 +100,9 @@ class GpuTextureCache {
   };
   const Uploads& UploadsThisFrame() const { return uploads_; }
 
+  // Textures deleted so far: GL unbinds a deleted texture, and a new one may take its name, so
+  // whoever remembers what is bound forgets it when this changes.
+  uint64_t Deletions() const { return deletions_; }
   // Render textures that have storage on the GPU now.
   size_t RenderTargetCount() const { return targets_.size(); }
   int MaxTextureSize() const { return maxTextureSize_; }
@@ -182,6 +185,7 @@ class GpuTextureCache {
   std::map<std::pair<const Texture*, bool>, Entry> textures_;
   uint64_t frame_ = 0;
   size_t uploadedBytes_ = 0;
+  uint64_t deletions_ = 0;
   bool synchronous_ = false;
   int uploadsThisFrame_ = 0;
   int collectsThisFrame_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/render/gles3/rock_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/render/draw_list.h"
@@ -36,9 +37,9 @@ GlProgram* RockPass::PointsFor(int lights, std::string* error) {
     program = std::make_unique<GlProgram>();
     const std::string vertex = "#define LIGHT_COUNT " +
                                std::to_string(std::clamp(lights, 0, kMaxLights)) + "\n" +
-                               kRockDotVertex;
+                               kColorFunctions + kRockDotVertex;
     // A program that failed stays, empty, so that it is not compiled again every frame.
-    program->Build({"rock points", vertex.c_str(), kDotShader.fragment}, error);
+    program->Build({"rock points", vertex.c_str(), kRockDotFragment}, error);
   }
   return program->Id() != 0 ? program.get() : nullptr;
 }
@@ -83,6 +84,40 @@ void RockPass::Upload(const RockField& field, Buffers& buffers) {
   buffers.version = field.Version();
 }
 
+float RockPass::ShareDrawn(size_t rocks) {
+  return rocks > kRocksInFull ? static_cast<float>(kRocksInFull) / static_cast<float>(rocks) : 1.0f;
+}
+
+int RockPass::DrawGroupCells(const RockField& field, const RockField::Group& group,
+                             float meshRadius, const FieldPlace& place, const PointView& view) {
+  const float longest =
+      std::max({std::fabs(place.scale.x), std::fabs(place.scale.y), std::fabs(place.scale.z)});
+  const auto& cells = field.Cells();
+  int draws = 0;
+  uint32_t runFirst = 0, runCount = 0;
+  const auto flush = [&] {
+    if (runCount == 0) return;
+    glDrawArrays(GL_POINTS, static_cast<GLint>(runFirst), static_cast<GLsizei>(runCount));
+    ++draws;
+    runCount = 0;
+  };
+  for (uint32_t c = group.firstCell; c < group.firstCell + group.cellCount; ++c) {
+    const RockField::Cell& cell = cells[c];
+    const Vec3 scaled(place.scale.x * cell.centre.x, place.scale.y * cell.centre.y,
+                      place.scale.z * cell.centre.z);
+    const Vec3 centre = place.centre + place.turn * scaled;
+    const float radius = longest * (cell.reach + cell.largestSize * meshRadius);
+    if (view.outside && view.outside(centre, radius)) {
+      flush();
+      continue;
+    }
+    if (runCount == 0) runFirst = cell.first;
+    runCount += cell.count;
+  }
+  flush();
+  return draws;
+}
+
 void RockPass::SetField(GlProgram& program, const FieldPlace& place) {
   glUniform3f(program.Uniform("uFieldCentre"), place.centre.x, place.centre.y, place.centre.z);
   glUniform4f(program.Uniform("uFieldTurn"), place.turn.x, place.turn.y, place.turn.z,
@@ -106,6 +141,7 @@ int RockPass::DrawPoints(const RockField& field, const FieldPlace& place, const 
   glUniform1f(points.Uniform("uPixelsPerUnit"), view.pixelsPerUnit);
   glUniform1f(points.Uniform("uLargestPoint"), view.largestPoint);
   glUniform1f(points.Uniform("uDotScale"), view.dotScale);
+  glUniform1f(points.Uniform("uShare"), ShareDrawn(field.Rocks().size()));
   if (view.lights > 0) {
     glUniform3fv(points.Uniform("uLightPosition"), view.lights, view.lightPositions);
     glUniform3fv(points.Uniform("uLightColor"), view.lights, view.lightColors);
@@ -130,8 +166,7 @@ int RockPass::DrawPoints(const RockField& field, const FieldPlace& place, const 
     glBindTexture(GL_TEXTURE_2D, id);
     glUniform1i(points.Uniform("uMainTex"), 0);
     glUniform1i(points.Uniform("uHasMainTex"), id != 0 ? 1 : 0);
-    glDrawArrays(GL_POINTS, static_cast<GLint>(group.first), static_cast<GLsizei>(group.count));
-    ++draws;
+    draws += DrawGroupCells(field, group, radii_[g], place, view);
   }
   glBindVertexArray(0);
   return draws;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -11,13 +13,13 @@
 #include "platform/math/quat.h"
 #include "platform/math/vec3.h"
 #include "platform/render/gles3/gl_program.h"
+#include "platform/render/rock_field.h"
 
 namespace solar {
 
 class DrawList;
 class GpuMeshCache;
 class GpuTextureCache;
-class RockField;
 
 // The GPU side of the rock fields: a copy of each field's rocks in a buffer of its own,
 // uploaded when the field's copy changes, and the points that stand for the rocks too small to
@@ -44,6 +46,8 @@ class RockPass {
     const float* lightColors = nullptr;
     const float* lightRanges = nullptr;
     int texels = 0;  // for the smallest upload of a map: its mean colour
+    // Whether a camera-relative sphere lies wholly outside the view.
+    std::function<bool(Vec3 centre, float radius)> outside;
   };
 
   RockPass() = default;
@@ -52,6 +56,13 @@ class RockPass {
   RockPass& operator=(const RockPass&) = delete;
 
   static constexpr int kMaxLights = 8;
+  // A field of up to this many rocks draws a point for each rock too small to be a mesh; a
+  // larger one draws about as many points as this, each carrying the light of the rocks left
+  // out, and every rock again as it nears the size of a mesh.
+  static constexpr size_t kRocksInFull = 25000;
+
+  // The share of a field's small rocks that are drawn as points, by the field's rocks.
+  static float ShareDrawn(size_t rocks);
 
   // Builds the points' program for one light; the others are built when first drawn with.
   bool Initialize(std::string* error);
@@ -74,6 +85,10 @@ class RockPass {
   void Upload(const RockField& field, Buffers& buffers);
   // The points' program for this many lights, or null when it does not build.
   GlProgram* PointsFor(int lights, std::string* error);
+  // Draws the group's rocks in the cells the view shows, a draw for each run of them; returns
+  // the draws made.
+  int DrawGroupCells(const RockField& field, const RockField::Group& group, float meshRadius,
+                     const FieldPlace& place, const PointView& view);
 
   std::array<std::unique_ptr<GlProgram>, kMaxLights + 1> points_;
   std::unordered_map<const RockField*, Buffers> fields_;

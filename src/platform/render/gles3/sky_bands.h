@@ -54,6 +54,8 @@ class SkyBands {
   bool Suits(const View& view) const;
   // The bands (bits as ToDraw's) now show view.
   void Drawn(const View& view, uint32_t bands);
+  // Whether every band holds a view (of any turn).
+  bool Whole() const { return held_ == kAll; }
   // Forgets every band (the picture's storage is new).
   void Clear() { held_ = 0; }
   // The first row of a band on a picture of the height; band kBands gives the height.

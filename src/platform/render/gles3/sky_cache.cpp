@@ -25,15 +25,17 @@ void SkyCache::Resize(int width, int height) {
   bands_.Clear();
 }
 
-void SkyCache::BeginDrawing(const View& view, int first, int count) {
+void SkyCache::BeginDrawing(const View& view, int first, int count, bool covered) {
   Resize(view.width, view.height);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, width_, height_);
   const int bottom = SkyBands::FirstRow(first, height_);
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, bottom, width_, SkyBands::FirstRow(first + count, height_) - bottom);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (!covered) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   bands_.Drawn(view, ((1u << count) - 1u) << first);
 }
 

@@ -26,10 +26,14 @@ class SkyCache {
   uint32_t BandsToDraw(const View& view) const { return bands_.ToDraw(view); }
   // Whether the picture stands for view with at most some bands drawn again.
   bool Suits(const View& view) const { return bands_.Suits(view); }
+  // Whether every band holds a view (of any turn).
+  bool Whole() const { return bands_.Whole(); }
   // Binds the cache's framebuffer at the view's size, with the scissor round count bands from
-  // first, cleared to black there, to draw the sky into; those bands then show view. A picture
-  // of another size is made anew, and then only the bands drawn into it hold a view.
-  void BeginDrawing(const View& view, int first, int count);
+  // first, to draw the sky into; those bands then show view. They are cleared to black first
+  // unless covered: the sky's drawing then writes each of their pixels (a map has come),
+  // and a software renderer clears part of a picture by shading it. A picture of another size
+  // is made anew, and then only the bands drawn into it hold a view.
+  void BeginDrawing(const View& view, int first, int count, bool covered);
   // Ends the drawing of bands: the scissor is off again.
   void EndDrawing();
   // Copies the kept picture onto the framebuffer, which has its size and no multisampling, and

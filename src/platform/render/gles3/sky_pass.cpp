@@ -63,6 +63,7 @@ bool SkyPass::Initialize(std::string* error) {
   MakeSphere();
   glGenVertexArrays(1, &starArray_);
   glGenBuffers(1, &starBuffer_);
+  glGenBuffers(1, &starIndices_);
   glBindVertexArray(0);
   return true;
 }
@@ -73,6 +74,7 @@ SkyPass::~SkyPass() {
   glDeleteBuffers(1, &sphereIndices_);
   glDeleteVertexArrays(1, &starArray_);
   glDeleteBuffers(1, &starBuffer_);
+  glDeleteBuffers(1, &starIndices_);
 }
 
 GlProgram* SkyPass::GlowProgram(int count) {
@@ -158,7 +160,7 @@ void SkyPass::MakeSphere() {
   glBindVertexArray(0);
 }
 
-void SkyPass::ChooseCells(const Camera& camera, const std::vector<Glow>& glows, Rows rows) {
+SkyPass::Reach SkyPass::ReachOf(const Camera& camera, Rows rows) {
   const Transform& view = camera.GetTransform();
   // The directions through the middle and the corners of the rows drawn.
   const float tanHalf = std::tan(camera.fieldOfView * 0.5f * kPi / 180.0f);
@@ -167,17 +169,43 @@ void SkyPass::ChooseCells(const Camera& camera, const std::vector<Glow>& glows, 
     return (view.Forward() + across * x + view.Up() * (tanHalf * (2.0f * part - 1.0f)))
         .Normalized();
   };
-  const Vec3 middle = through(0.0f, 0.5f * (rows.bottom + rows.top));
-  float halfDiagonal = 0.0f;
+  Reach reach;
+  reach.middle = through(0.0f, 0.5f * (rows.bottom + rows.top));
   for (const float part : {rows.bottom, rows.top}) {
-    halfDiagonal = std::max(halfDiagonal, AngleBetween(middle, through(1.0f, part)));
+    reach.angle = std::max(reach.angle, AngleBetween(reach.middle, through(1.0f, part)));
   }
+  return reach;
+}
+
+size_t SkyPass::ChooseStars(const Camera& camera, const Reach& reach) {
+  // A point reaches half its size beyond its star; a pixel nowhere spans more angle than at
+  // the middle of the view.
+  const float pixelAngle = 2.0f * std::tan(camera.fieldOfView * 0.5f * kPi / 180.0f) /
+                           static_cast<float>(std::max(camera.PixelHeight(), 1));
+  const float margin = (0.5f * largestStarPoint_ * PointScale(camera) + 1.0f) * pixelAngle;
+  const float least = std::cos(std::min(reach.angle + margin, kPi));
+  frameStars_.clear();
+  for (size_t i = 0; i < starDirections_.size(); ++i) {
+    if (Dot(starDirections_[i], reach.middle) >= least) {
+      frameStars_.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  // The element buffer binding belongs to the vertex array bound.
+  glBindVertexArray(starArray_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, starIndices_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(frameStars_.size() * sizeof(uint32_t)), frameStars_.data(),
+               GL_STREAM_DRAW);
+  return frameStars_.size();
+}
+
+void SkyPass::ChooseCells(const std::vector<Glow>& glows, const Reach& reach) {
   frameIndices_.clear();
   std::vector<uint16_t> glowing;
   glowCells_ = 0;
   plainCells_ = 0;
   for (const Cell& cell : cells_) {
-    if (AngleBetween(cell.centre, middle) > halfDiagonal + cell.radius) continue;
+    if (AngleBetween(cell.centre, reach.middle) > reach.angle + cell.radius) continue;
     const bool lit = std::any_of(glows.begin(), glows.end(), [&cell](const Glow& glow) {
       return AngleBetween(cell.centre, glow.direction) < glow.radius * GlowReach() + cell.radius;
     });
@@ -242,7 +270,11 @@ void SkyPass::SetSky(const Material* sky, std::vector<SkyStar> stars) {
   sky_ = sky;
   std::vector<float> data;
   data.reserve(stars.size() * 7);
+  starDirections_.clear();
+  largestStarPoint_ = 0.0f;
   for (const SkyStar& star : stars) {
+    starDirections_.push_back(star.direction.Normalized());
+    largestStarPoint_ = std::max(largestStarPoint_, StarCatalog::PointSize(star.magnitude));
     const float brightness = StarCatalog::Brightness(star.magnitude);
     data.insert(data.end(), {star.direction.x, star.direction.y, star.direction.z,
                              star.color.r * brightness, star.color.g * brightness,
@@ -267,6 +299,7 @@ int SkyPass::Draw(const Camera& camera, GpuTextureCache& textures, const std::ve
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   int draws = 0;
+  const Reach reach = ReachOf(camera, rows);
 
   const Texture* map = Map();
   const unsigned mapId = map != nullptr ? textures.Get(*map, true) : 0;
@@ -274,7 +307,7 @@ int SkyPass::Draw(const Camera& camera, GpuTextureCache& textures, const std::ve
   GlProgram* glow = glowCount > 0 ? GlowProgram(glowCount) : nullptr;
   if (mapId != 0 || glow != nullptr) {
     // Without glows every cell is plain; without a map the plain ones keep the clear colour.
-    ChooseCells(camera, glow != nullptr ? glows : std::vector<Glow>{}, rows);
+    ChooseCells(glow != nullptr ? glows : std::vector<Glow>{}, reach);
     if (mapId != 0 && plainIndexCount_ > 0) {
       skyProgram_.Use();
       glUniformMatrix4fv(skyProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
@@ -295,14 +328,17 @@ int SkyPass::Draw(const Camera& camera, GpuTextureCache& textures, const std::ve
     }
   }
 
-  if (starCount_ > 0) {
+  // Only the stars near the rows: a band of rows would otherwise run the vertex stage and the
+  // clipping for every star of the sphere.
+  const size_t stars = starCount_ > 0 ? ChooseStars(camera, reach) : 0;
+  if (stars > 0) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     starProgram_.Use();
     glUniformMatrix4fv(starProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
     glUniform1f(starProgram_.Uniform("uPointScale"), PointScale(camera));
     glBindVertexArray(starArray_);
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(starCount_));
+    glDrawElements(GL_POINTS, static_cast<GLsizei>(stars), GL_UNSIGNED_INT, nullptr);
     ++draws;
   }
   glBindVertexArray(0);

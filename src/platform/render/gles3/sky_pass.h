@@ -83,9 +83,20 @@ class SkyPass {
     uint32_t count = 0;
   };
 
+  // A cone round the part of the view drawn: its axis, and the angle from it to the farthest
+  // corner of the rows.
+  struct Reach {
+    Vec3 middle;
+    float angle = 0.0f;
+  };
+  static Reach ReachOf(const Camera& camera, Rows rows);
+
   void MakeSphere();
   // Sorts the cells in view into those without a glow (first) and those with one.
-  void ChooseCells(const Camera& camera, const std::vector<Glow>& glows, Rows rows);
+  void ChooseCells(const std::vector<Glow>& glows, const Reach& reach);
+  // Lists the stars whose points can reach into the rows (in the catalogue's order, so that
+  // overlapping points add up as in a drawing of them all); returns how many.
+  size_t ChooseStars(const Camera& camera, const Reach& reach);
   // The glow program for count glows, compiled on its first use; null if it does not compile.
   GlProgram* GlowProgram(int count);
   void SetMap(GlProgram& program, unsigned mapId);
@@ -107,7 +118,11 @@ class SkyPass {
   int plainCells_ = 0;
   unsigned starArray_ = 0;
   unsigned starBuffer_ = 0;
+  unsigned starIndices_ = 0;
   size_t starCount_ = 0;
+  std::vector<Vec3> starDirections_;
+  float largestStarPoint_ = 0.0f;  // pixels before the point scale
+  std::vector<uint32_t> frameStars_;
 };
 
 }  // namespace solar

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/diagnostics.h"
 #include "platform/core/scene.h"
@@ -81,43 +82,80 @@ int UiPass::Draw(const Scene& scene, ResourceStore& resources, Diagnostics& diag
   LoadFont(resources, diagnostics);
 
   draws_ = 0;
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  for (GlProgram& program : programs_) {
-    program.Use();
-    glUniform2f(program.Uniform("uScreenSize"), static_cast<float>(screenWidth),
-                static_cast<float>(screenHeight));
-    program.SetInt("uTexture", 0);
-  }
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vertexArray_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  vertices_.clear();
+  batches_.clear();
+  batchStart_ = 0;
+  scissor_ = {};
   screen_ = {0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
   for (const Canvas* canvas : canvases) {
     DrawCanvas(*canvas, canvas->GetSceneObject(), textures, screen_);
     Flush();
   }
+  Submit(screenWidth, screenHeight);
+  return draws_;
+}
+
+void UiPass::Submit(int screenWidth, int screenHeight) {
+  if (batches_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  const GlProgram* used = nullptr;
+  std::optional<unsigned> bound;
+  Scissor scissor;
+  glDisable(GL_SCISSOR_TEST);
+  for (const Batch& batch : batches_) {
+    GlProgram& program = programs_[static_cast<size_t>(batch.mode)];
+    if (&program != used) {
+      program.Use();
+      program.SetVec2("uScreenSize", static_cast<float>(screenWidth),
+                      static_cast<float>(screenHeight));
+      program.SetInt("uTexture", 0);
+      used = &program;
+    }
+    if (bound != batch.texture) {
+      glBindTexture(GL_TEXTURE_2D, batch.texture);
+      bound = batch.texture;
+    }
+    if (batch.scissor != scissor) {
+      if (batch.scissor.on != scissor.on) {
+        if (batch.scissor.on) {
+          glEnable(GL_SCISSOR_TEST);
+        } else {
+          glDisable(GL_SCISSOR_TEST);
+        }
+      }
+      if (batch.scissor.on) {
+        glScissor(batch.scissor.x, batch.scissor.y, batch.scissor.width, batch.scissor.height);
+      }
+      scissor = batch.scissor;
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+    ++draws_;
+  }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
-  return draws_;
 }
 
 void UiPass::Clip(const ScreenRect& clip) {
   Flush();
   if (clip.x <= screen_.x && clip.y <= screen_.y && clip.width >= screen_.width &&
       clip.height >= screen_.height) {
-    glDisable(GL_SCISSOR_TEST);
+    scissor_ = {};
     return;
   }
-  glEnable(GL_SCISSOR_TEST);
-  const auto left = static_cast<GLint>(std::floor(clip.x));
-  const auto bottom = static_cast<GLint>(std::floor(clip.y));
-  glScissor(left, bottom, static_cast<GLsizei>(std::ceil(clip.x + clip.width)) - left,
-            static_cast<GLsizei>(std::ceil(clip.y + clip.height)) - bottom);
+  const auto left = static_cast<int>(std::floor(clip.x));
+  const auto bottom = static_cast<int>(std::floor(clip.y));
+  scissor_ = {true, left, bottom, static_cast<int>(std::ceil(clip.x + clip.width)) - left,
+              static_cast<int>(std::ceil(clip.y + clip.height)) - bottom};
 }
 
 void UiPass::DrawCanvas(const Canvas& canvas, const SceneObject& object, GpuTextureCache& textures,
@@ -184,14 +222,9 @@ void UiPass::Use(unsigned texture, Mode mode) {
 }
 
 void UiPass::Flush() {
-  if (vertices_.empty()) return;
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  programs_[static_cast<size_t>(mode_)].Use();
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-               vertices_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-  ++draws_;
-  vertices_.clear();
+  if (vertices_.size() == batchStart_) return;
+  batches_.push_back({texture_, mode_, scissor_, batchStart_, vertices_.size() - batchStart_});
+  batchStart_ = vertices_.size();
 }
 
 unsigned UiPass::FaceTexture(const FontAtlas::Face& face) {
@@ -206,7 +239,7 @@ unsigned UiPass::FaceTexture(const FontAtlas::Face& face) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // The texture binding changed under the batch in progress; Use() rebinds at the next flush.
+  // Each batch binds its texture when it is drawn, after the whole interface is laid out.
   return found->second;
 }
 

@@ -36,6 +36,21 @@ class UiPass {
     float x, y, u, v, r, g, b, a;
   };
   enum class Mode { Colour = 0, Picture = 1, Encoded = 2, Text = 3 };
+  // The part of the screen drawn into; off: all of it.
+  struct Scissor {
+    bool on = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Scissor&) const = default;
+  };
+  // Vertices drawn alike: one draw call. The frame's vertices are sent in one upload and
+  // drawn batch by batch, each program, texture and scissor set only where it changes.
+  struct Batch {
+    unsigned texture = 0;
+    Mode mode = Mode::Colour;
+    Scissor scissor;
+    size_t first = 0;
+    size_t count = 0;
+  };
 
   // clip: what the element's clipping ancestors let through (the screen when none).
   void DrawCanvas(const Canvas& canvas, const SceneObject& object, GpuTextureCache& textures,
@@ -45,7 +60,10 @@ class UiPass {
   void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                const float colour[4]);
   void Use(unsigned texture, Mode mode);
+  // Ends the batch under way.
   void Flush();
+  // Uploads the vertices and draws the batches.
+  void Submit(int screenWidth, int screenHeight);
   unsigned FaceTexture(const FontAtlas::Face& face);
   bool LoadFont(ResourceStore& resources, Diagnostics& diagnostics);
 
@@ -53,6 +71,10 @@ class UiPass {
   unsigned vertexArray_ = 0;
   unsigned vertexBuffer_ = 0;
   std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+  // Where the batch under way begins in vertices_, and the scissor it is drawn with.
+  size_t batchStart_ = 0;
+  Scissor scissor_;
   unsigned texture_ = 0;
   Mode mode_ = Mode::Colour;
   int draws_ = 0;
