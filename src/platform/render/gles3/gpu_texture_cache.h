@@ -26,8 +26,9 @@ class RenderTexture;
 //
 // A texture of a family is uploaded at the size its draws can show. Its smallest member is
 // decoded at once, so that a surface never shows without its picture; a larger member is
-// decoded off the frame thread (where there are threads) and takes its place when it is
-// ready, so that a body coming close costs no frame its decoding.
+// decoded off the frame thread (where there are threads), copied to the GPU a few rows a frame
+// and takes its place when all of it is there, so that a body coming close costs no frame its
+// decoding nor the copy of a whole large picture.
 class GpuTextureCache {
  public:
   // Beyond 4x the sharper far surfaces are hard to see and the extra taps cost a phone dearly.
