@@ -24,7 +24,7 @@ std::optional<T> ParseNumber(const std::string& text) {
 const char* CommandLine::Usage() {
   return "usage: solar [--scene PATH] [--resources DIR] [--data FILE] [--seed N]\n"
          "             [--headless [--frames N] [--dt S] [--size WxH] [--screenshot FILE.png]\n"
-         "                         [--input FILE]]\n"
+         "                         [--input FILE] [--frame-log FILE]]\n"
          "             [--view NAME] [--phone] [--print-messages] [--print-state] [--dump FILE]\n"
          "             [--print-screen NAME] [--print-ui] [--detail full|screen] [--samples N]\n"
          "             [--stats] [--prefs FILE] [--mute] [--audio] [--sky kept|off|every]\n"
@@ -52,6 +52,7 @@ std::variant<Options, UsageError> CommandLine::Parse(const std::vector<std::stri
       {"--dump", text(options.dump)},
       {"--input", text(options.input)},
       {"--screenshot", text(options.screenshot)},
+      {"--frame-log", text(options.frameLog)},
       {"--view", text(options.view)},
       {"--print-screen", text(options.printScreen)},
       {"--size",

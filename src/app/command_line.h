@@ -44,6 +44,8 @@ struct Options {
   bool samplesGiven = false;
   // Print frame-time and drawing figures at the end.
   bool stats = false;
+  // Where a headless run writes a line for every frame: its times and the work it did.
+  std::optional<std::string> frameLog;
   bool printMessages = false;
   bool printState = false;
   // Print every text the interface shows at the end, with where it shows.

@@ -5,9 +5,12 @@
 #include <optional>
 #include <variant>
 
+#include "app/frame_log.h"
 #include "app/frame_times.h"
 #include "app/host_session.h"
+#include "platform/app/file_system.h"
 #include "platform/app/png_file.h"
+#include "platform/app/process_clock.h"
 #include "platform/app/process_memory.h"
 #include "platform/core/screen.h"
 #include "platform/input/input.h"
@@ -64,10 +67,13 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
   ScriptedInputSource::Install(std::move(source), runtime);
   if (!session.BuildScene()) return 2;
   FrameTimes times, updateTimes, renderTimes;
+  FrameLog log;
   for (int frame = 0; frame < options.frames && !runtime.QuitRequested(); ++frame) {
     // The frame written to a file has every picture in place, whatever the speed of the
     // machine, so that the same run gives the same picture.
     if (options.screenshot && frame + 1 == options.frames) backend.SetTexturesSynchronous(true);
+    const double cpuStart = options.frameLog ? ProcessClock::CpuMilliseconds() : 0.0;
+    const double threadStart = options.frameLog ? ProcessClock::ThreadCpuMilliseconds() : 0.0;
     const auto start = std::chrono::steady_clock::now();
     renderMs = 0.0;
     runtime.Frame(options.dt);
@@ -81,6 +87,22 @@ int HeadlessHost::Run(const Options& options, const std::string& resourcesDir) {
     const std::chrono::duration<double, std::milli> spent =
         std::chrono::steady_clock::now() - start;
     times.Add(spent.count());
+    if (options.frameLog) {
+      log.Add({.wallMs = spent.count(),
+               .updateMs = cpu.count() - renderMs,
+               .submitMs = renderMs,
+               .cpuMs = ProcessClock::CpuMilliseconds() - cpuStart,
+               .threadCpuMs = ProcessClock::ThreadCpuMilliseconds() - threadStart,
+               .work = backend.LastFrameStats()});
+    }
+  }
+  if (options.frameLog) {
+    const FileWriteResult written =
+        FileSystem::WriteAllText(*options.frameLog, log.Text(HostSession::kSettleMilliseconds));
+    if (!written.ok) {
+      std::cerr << "solar: the frame log is not written: " << written.error << '\n';
+      return 1;
+    }
   }
 
   if (options.screenshot) {

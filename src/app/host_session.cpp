@@ -32,9 +32,6 @@
 namespace solar {
 namespace {
 
-// Loading and the first uploads happen in the first second; "longest" is about what follows.
-constexpr double kSettleMilliseconds = 1000.0;
-
 SolarSystemHandler* FindSystemRoot(Scene& scene) {
   for (SceneObject* root : scene.Roots()) {
     if (auto* system = root->GetComponentInChildren<SolarSystemHandler>()) return system;

@@ -20,6 +20,10 @@ struct RenderStats;
 // the dump and state report after the last frame.
 class HostSession {
  public:
+  // Loading and the first uploads happen in the first second; the longest frame --stats gives
+  // is about what follows.
+  static constexpr double kSettleMilliseconds = 1000.0;
+
   HostSession(const Options& options, const std::string& resourcesDir);
   // Writes the stored preferences that changed since the last frame.
   ~HostSession();

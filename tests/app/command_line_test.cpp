@@ -67,6 +67,7 @@ void ExpectSameOptions(const Options& actual, const Options& expected) {
   EXPECT_EQ(actual.height, expected.height);
   EXPECT_EQ(actual.screenshot, expected.screenshot);
   EXPECT_EQ(actual.stats, expected.stats);
+  EXPECT_EQ(actual.frameLog, expected.frameLog);
   EXPECT_EQ(actual.view, expected.view);
   EXPECT_EQ(actual.samples, expected.samples);
   EXPECT_EQ(actual.samplesGiven, expected.samplesGiven);
@@ -137,6 +138,7 @@ const OptionRow kOptionRows[] = {
        o.height = 1;
      }},
     {"screenshot", {"--screenshot", "out.png"}, [](Options& o) { o.screenshot = "out.png"; }},
+    {"frame_log", {"--frame-log", "frames.txt"}, [](Options& o) { o.frameLog = "frames.txt"; }},
     {"stats", {"--stats"}, [](Options& o) { o.stats = true; }},
     {"samples",
      {"--samples", "8"},
@@ -247,6 +249,7 @@ const ErrorRow kErrorRows[] = {
     {"size_trailing_x", {"--size", "1280x"}},
     {"size_upper_case_x", {"--size", "1280X720"}},
     {"screenshot_without_value", {"--screenshot"}},
+    {"frame_log_without_value", {"--frame-log"}},
     {"view_without_value", {"--view"}},
     {"samples_without_value", {"--samples"}},
     {"samples_negative", {"--samples", "-4"}},

@@ -11,14 +11,17 @@
 namespace solar {
 namespace {
 
-void LowerThisThreadsPriority() {
+void LowerThisThreadsPriority(int niceness) {
+  if (niceness <= 0) return;
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   // On Linux the niceness of a thread id is that thread's alone, and a new thread starts with
   // its maker's; a failure leaves it as it was.
   constexpr int kNicest = 19;
   const auto self = static_cast<id_t>(gettid());
   const int inherited = getpriority(PRIO_PROCESS, self);
-  setpriority(PRIO_PROCESS, self, std::min(inherited + BackgroundJobs::kWorkerNiceness, kNicest));
+  setpriority(PRIO_PROCESS, self, std::min(inherited + niceness, kNicest));
+#else
+  (void)niceness;
 #endif
 }
 
@@ -32,7 +35,7 @@ bool BackgroundJobs::Threaded() {
 #endif
 }
 
-BackgroundJobs::BackgroundJobs(int workers) {
+BackgroundJobs::BackgroundJobs(int workers, int niceness) : niceness_(niceness) {
   if (!Threaded()) return;
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
@@ -60,7 +63,7 @@ void BackgroundJobs::Run(std::function<void()> job) {
 }
 
 void BackgroundJobs::Work() {
-  LowerThisThreadsPriority();
+  LowerThisThreadsPriority(niceness_);
   while (true) {
     std::function<void()> job;
     {

@@ -21,7 +21,8 @@ class BackgroundJobs {
   // long while it is decoded.
   static constexpr int kWorkerNiceness = 10;
 
-  explicit BackgroundJobs(int workers = 2);
+  // niceness: steps below the maker at which the workers run (0: beside it).
+  explicit BackgroundJobs(int workers = 2, int niceness = kWorkerNiceness);
   // Waits for the job that is running on each worker; jobs not yet started are dropped.
   ~BackgroundJobs();
   BackgroundJobs(const BackgroundJobs&) = delete;
@@ -38,6 +39,7 @@ class BackgroundJobs {
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
   std::vector<std::thread> workers_;
+  int niceness_ = kWorkerNiceness;
   bool stopping_ = false;
 };
 

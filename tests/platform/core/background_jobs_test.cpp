@@ -37,6 +37,22 @@ TEST(BackgroundJobsTest, WorkersRunBelowTheThreadThatMadeThem) {
   EXPECT_EQ(theirs, std::min(mine + BackgroundJobs::kWorkerNiceness, 19));
   EXPECT_EQ(ThisThreadsNiceness(), mine);
 }
+
+// Work the frame waits for anyway (the pictures of a program's start) runs beside it.
+TEST(BackgroundJobsTest, WorkersAskedForNoNicenessRunBesideTheirMaker) {
+  const int mine = ThisThreadsNiceness();
+  std::atomic<int> theirs{-100};
+  std::atomic<bool> done{false};
+  {
+    BackgroundJobs jobs(1, 0);
+    jobs.Run([&] {
+      theirs = ThisThreadsNiceness();
+      done = true;
+    });
+    while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(theirs, mine);
+}
 #endif
 
 }  // namespace

@@ -868,6 +868,38 @@ TEST_F(GlesBackendTest, AFieldsRocksLookAsEachDrawnAloneWhereItsTransformSays) {
   }
 }
 
+// Before a field is laid out its rocks can have no size yet, and a viewing camera framing the
+// field can stand where they are, with no room before its near plane: they cover nothing and
+// must cost nothing (thousands of them drawn at their finest took a tenth of a second a frame),
+// while a rock with a size beside them is drawn as before.
+TEST_F(GlesBackendTest, RocksWithoutASizeAreNotDrawnEvenAtTheEye) {
+  const Vec3 eye{0, 0, -30};
+  AddCamera(eye, {0, 0, 0}, Camera::ClearMode::SolidColor).nearClip = 0.0f;
+  AddBody(testing::MakeSphere(), Star(), {-200, 60, -160}, 4.0f);
+  SceneObject& fieldObject = GetScene().CreateObject("Field");
+  fieldObject.AddComponent<RockField>();
+  const auto mesh = testing::MakeSphere(16, 8);
+  const Material grey = MakeMaterial("lit", Color(0.85f, 0.8f, 0.75f));
+  auto addRock = [&](Vec3 place, Vec3 scale) -> SceneObject& {
+    SceneObject& object = GetScene().CreateObject("Rock", &fieldObject);
+    object.GetTransform().SetLocalPosition(place);
+    object.GetTransform().SetLocalScale(scale);
+    object.AddComponent<MeshHolder>().mesh = mesh;
+    object.AddComponent<RockRenderer>().materials.push_back(std::make_shared<Material>(grey));
+    return object;
+  };
+  addRock({0, 0, 0}, {3, 3, 3});
+  std::vector<SceneObject*> unsized;
+  for (int i = 0; i < 40; ++i) unsized.push_back(&addRock(eye, Vec3::Zero()));
+  Render();
+  const uint64_t withUnsized = backend_->LastFrameStats().triangles;
+  for (SceneObject* rock : unsized) GetScene().Destroy(*rock);
+  Render();
+  const uint64_t without = backend_->LastFrameStats().triangles;
+  EXPECT_GE(without, mesh->TriangleCount());
+  EXPECT_EQ(withUnsized, without);
+}
+
 int LitPixels(const Image& image) {
   int lit = 0;
   for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {

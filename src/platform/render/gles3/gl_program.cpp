@@ -74,6 +74,7 @@ bool GlProgram::Build(const ShaderSource& source, std::string* error) {
   glLinkProgram(program_);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
+  ++compiled_;
   GLint ok = GL_FALSE;
   glGetProgramiv(program_, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {

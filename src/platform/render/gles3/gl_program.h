@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ class GlProgram {
 
   // Compiles and links; on failure *error names the shader, the stage and the driver's log.
   bool Build(const ShaderSource& source, std::string* error);
+
+  // Programs compiled and linked so far, by every GlProgram: compiling is slow on a software
+  // renderer, so the frames that do it are the ones to look at.
+  static uint64_t Compiled() { return compiled_; }
 
   unsigned Id() const { return program_; }
   const std::string& Name() const { return name_; }
@@ -43,6 +48,7 @@ class GlProgram {
   void SetVec4Array(const char* name, const float* values, int count);
 
  private:
+  inline static uint64_t compiled_ = 0;
   // A uniform's location and the value it was last given through this program.
   struct Slot {
     int location = -1;

@@ -185,6 +185,8 @@ void Gles3Backend::RenderFrame(Scene& scene) {
   stats_ = {};
   if (!ready_) return;
   ++frameNumber_;
+  const uint64_t compiledBefore = GlProgram::Compiled();
+  const uint64_t meshUploadsBefore = meshes_.Uploads();
   if (!skyLoaded_) LoadSky();
   textures_->BeginFrame();
   drawList_.Build(scene);
@@ -205,7 +207,11 @@ void Gles3Backend::RenderFrame(Scene& scene) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  for (const Camera* camera : drawList_.Cameras()) RenderCamera(*camera);
+  const std::vector<Camera*>& cameras = drawList_.Cameras();
+  const size_t firstShown = FirstShownCamera(cameras);
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    if (cameras[i]->targetTexture != nullptr || i >= firstShown) RenderCamera(*cameras[i]);
+  }
 
   glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_);
   glViewport(0, 0, Screen::Width(), Screen::Height());
@@ -213,6 +219,27 @@ void Gles3Backend::RenderFrame(Scene& scene) {
       ui_.Draw(scene, *resources_, *diagnostics_, *textures_, Screen::Width(), Screen::Height()));
   ForgetState();
   if (drawTarget_ != screenFramebuffer_) screenTarget_.ResolveInto(screenFramebuffer_);
+
+  stats_.programsBuilt = GlProgram::Compiled() - compiledBefore;
+  stats_.meshesUploaded = meshes_.Uploads() - meshUploadsBefore;
+  const GpuTextureCache::Uploads& uploads = textures_->UploadsThisFrame();
+  stats_.picturesUploaded = uploads.pictures;
+  stats_.pictureBytes = uploads.bytes;
+  stats_.pictureStorage = uploads.stagingStorage;
+  stats_.renderTargetsMade = uploads.renderTargets;
+}
+
+size_t Gles3Backend::FirstShownCamera(const std::vector<Camera*>& cameras) {
+  // Every screen camera draws over the whole screen: one that clears its colour (to its sky or
+  // a plain colour) hides every camera drawn before it.
+  size_t first = 0;
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    const Camera& camera = *cameras[i];
+    const bool clearsColour = camera.clearMode == Camera::ClearMode::Skybox ||
+                              camera.clearMode == Camera::ClearMode::SolidColor;
+    if (camera.targetTexture == nullptr && clearsColour) first = i;
+  }
+  return first;
 }
 
 void Gles3Backend::RenderCamera(const Camera& camera) {
@@ -315,6 +342,7 @@ void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
     glClear(GL_COLOR_BUFFER_BIT);
     stats_.drawCalls +=
         static_cast<uint64_t>(sky_.Draw(camera, *textures_, Glows(camera), SkyPass::Rows{}));
+    ++stats_.skiesDrawn;
     return;
   }
   if (skyDrawing_ == SkyDrawing::kLeftOut) {
@@ -335,6 +363,9 @@ void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
   // A frame written to a file draws its own sky, exactly where the camera looks.
   const bool whole = texturesSynchronous_ || skyDrawing_ == SkyDrawing::kEveryFrame;
   uint32_t bands = whole ? SkyBands::kAll : cache.BandsToDraw(view);
+  // A band that lags by less than the most allowed waits for a frame that has not already
+  // paid for a large picture: the two together make the longest frames of a run.
+  if (!whole && textures_->UploadsThisFrame().Heavy() && cache.Suits(view)) bands = 0;
   if (cache.Whole()) {
     if (skyDrawing_ == SkyDrawing::kShownOnly) bands = 0;
     if (skyDrawing_ == SkyDrawing::kBandEveryFrame) {
@@ -356,6 +387,7 @@ void Gles3Backend::DrawSky(const Camera& camera, unsigned framebuffer) {
       const SkyPass::Rows rows{static_cast<float>(first) / SkyBands::kBands,
                                static_cast<float>(first + count) / SkyBands::kBands};
       stats_.drawCalls += static_cast<uint64_t>(sky_.Draw(camera, *textures_, view.glows, rows));
+      stats_.skyBands += static_cast<uint64_t>(count);
       first += count;
     }
     cache.EndDrawing();
@@ -571,6 +603,9 @@ void Gles3Backend::AppendRockGroup(const Pass& pass, const RockField& field, siz
       const Vec3 worldScale = Scale(place.scale, rocks[i].scale);
       const float radius = meshRadius * std::max({std::fabs(worldScale.x), std::fabs(worldScale.y),
                                                   std::fabs(worldScale.z)});
+      // A rock not yet given its size is a point that covers nothing, wherever it stands (the
+      // eye can be at it: the pixel measure would call it huge).
+      if (!(radius > 0.0f)) continue;
       if (OutsideView(pass, centre, radius)) continue;
       const float pixels = PixelRadius(pass, centre, radius);
       if (pixels < largestPoint) continue;

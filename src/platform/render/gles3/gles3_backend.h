@@ -73,6 +73,10 @@ class Gles3Backend final : public RenderBackend {
   // Samples per pixel a renderer multisamples with unless told otherwise: none on a software
   // renderer (it would cost nearly half of every frame there), else asked.
   static int DefaultSamples(std::string_view renderer, int asked);
+  // Of the cameras in drawing order, the index of the first screen camera whose picture
+  // shows: every screen camera covers the whole screen, so those before the last one that
+  // clears its colour are hidden and are not drawn. Cameras with render targets always draw.
+  static size_t FirstShownCamera(const std::vector<Camera*>& cameras);
 
   Gles3Backend(ResourceStore& resources, Diagnostics& diagnostics);
   ~Gles3Backend() override;

@@ -28,6 +28,7 @@ const GpuMeshCache::GpuMesh& GpuMeshCache::Get(const Mesh& mesh) {
   if (gpu.vertexArray == 0 || gpu.vertexCount != mesh.VertexCount() ||
       gpu.indexCount != static_cast<int>(mesh.indices.size())) {
     Upload(mesh, gpu);
+    ++uploads_;
   }
   return gpu;
 }

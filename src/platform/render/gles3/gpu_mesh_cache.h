@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 
 namespace solar {
@@ -41,11 +42,14 @@ class GpuMeshCache {
   // Leaves the vertex array bound as it was; the caller binds the mesh's.
   const GpuMesh& Get(const Mesh& mesh);
   std::size_t Size() const { return meshes_.size(); }
+  // Uploads so far, a mesh uploaded again (its size changed) counted again.
+  uint64_t Uploads() const { return uploads_; }
 
  private:
   static void Upload(const Mesh& mesh, GpuMesh& gpu);
 
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  uint64_t uploads_ = 0;
 };
 
 }  // namespace solar

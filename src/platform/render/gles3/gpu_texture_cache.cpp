@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
@@ -154,7 +155,10 @@ GpuTextureCache::GpuTextureCache(std::string_view renderer) {
 }
 
 GpuTextureCache::~GpuTextureCache() {
-  for (auto& [key, entry] : textures_) glDeleteTextures(1, &entry.id);
+  for (auto& [key, entry] : textures_) {
+    glDeleteTextures(1, &entry.id);
+    DropStaging(entry);
+  }
   for (auto& [texture, target] : targets_) DeleteTarget(target);
 }
 
@@ -235,6 +239,7 @@ unsigned GpuTextureCache::Get(const Texture& texture, bool srgb, int texels) {
 
 void GpuTextureCache::Fetch(Entry& entry, const Texture& member, bool srgb) {
   if (entry.decoding && entry.decoding->member == &member) return;
+  if (entry.staging && entry.staging->member == &member) return;
   Texture::Decoder decode = member.DecoderCopy();
   if (synchronous_ || !decode || !BackgroundJobs::Threaded()) {
     entry.decoding.reset();
@@ -245,10 +250,15 @@ void GpuTextureCache::Fetch(Entry& entry, const Texture& member, bool srgb) {
   auto decoding = std::make_shared<Decoding>();
   decoding->member = &member;
   entry.decoding = decoding;
-  if (!jobs_) jobs_ = std::make_unique<BackgroundJobs>();
+  std::unique_ptr<BackgroundJobs>& jobs =
+      std::chrono::steady_clock::now() - made_ < kStartTime ? startJobs_ : jobs_;
+  if (!jobs) {
+    jobs = std::make_unique<BackgroundJobs>(
+        2, &jobs == &startJobs_ ? 0 : BackgroundJobs::kWorkerNiceness);
+  }
   // The mipmaps are made there too: on a software renderer the driver's own take as long as
   // decoding.
-  jobs_->Run([decoding, decode = std::move(decode), srgb, maxSize = maxTextureSize_] {
+  jobs->Run([decoding, decode = std::move(decode), srgb, maxSize = maxTextureSize_] {
     std::optional<Image> image = decode();
     if (image && !image->Empty() &&
         image->rgba.size() >= static_cast<size_t>(image->width) * image->height * 4) {
@@ -272,14 +282,77 @@ void GpuTextureCache::Collect(Entry& entry, bool srgb, bool wait) {
   if (!wait && collectsThisFrame_ >= kCollectsPerFrame) return;
   ++collectsThisFrame_;
   const Texture& member = *decoding.member;
-  const std::vector<Image> levels = std::move(decoding.levels);
+  std::vector<Image> levels = std::move(decoding.levels);
   entry.decoding.reset();
   // A picture that did not decode leaves the one shown in place; so does one that is larger
   // than the draws want by now (a body that passed close by while the system was placed).
   if (levels.empty()) return;
   if (entry.lastWanted != nullptr && member.Width() > entry.lastWanted->Width()) return;
-  const unsigned id = UploadLevels(levels, srgb);
-  if (id != 0) Install(entry, member, id);
+  BeginStaging(entry, member, std::move(levels), srgb);
+  Stage(entry, wait);
+}
+
+void GpuTextureCache::BeginStaging(Entry& entry, const Texture& member, std::vector<Image> levels,
+                                   bool srgb) {
+  DropStaging(entry);
+  const KeepBindings kept;
+  auto staging = std::make_unique<Staging>();
+  staging->member = &member;
+  glGenTextures(1, &staging->id);
+  glBindTexture(GL_TEXTURE_2D, staging->id);
+  glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels.size()),
+                 srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, levels.front().width, levels.front().height);
+  SetSampling();
+  staging->levels = std::move(levels);
+  staging->madeIn = frame_;
+  entry.staging = std::move(staging);
+  ++uploads_.stagingStorage;
+}
+
+void GpuTextureCache::Stage(Entry& entry, bool whole) {
+  Staging& staging = *entry.staging;
+  if (!whole && staging.madeIn == frame_) return;
+  {
+    const KeepBindings kept;
+    glBindTexture(GL_TEXTURE_2D, staging.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    while (staging.level < staging.levels.size() &&
+           (whole || stagedThisFrame_ < kStagedBytesPerFrame)) {
+      Image& image = staging.levels[staging.level];
+      const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+      const size_t left = whole ? SIZE_MAX : kStagedBytesPerFrame - stagedThisFrame_;
+      const int rows = std::clamp(static_cast<int>(std::min<size_t>(left / rowBytes, INT32_MAX)), 1,
+                                  image.height - staging.row);
+      glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(staging.level), 0, staging.row, image.width,
+                      rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                      image.rgba.data() + static_cast<size_t>(staging.row) * rowBytes);
+      const size_t copied = rowBytes * static_cast<size_t>(rows);
+      stagedThisFrame_ += copied;
+      uploads_.bytes += copied;
+      staging.row += rows;
+      if (staging.row == image.height) {
+        image = Image{};
+        ++staging.level;
+        staging.row = 0;
+      }
+    }
+  }
+  if (staging.level < staging.levels.size()) return;
+  const std::unique_ptr<Staging> done = std::move(entry.staging);
+  // The draws may have moved away meanwhile: a picture larger than they want is not shown.
+  if (entry.lastWanted != nullptr && done->member->Width() > entry.lastWanted->Width()) {
+    glDeleteTextures(1, &done->id);
+    ++deletions_;
+    return;
+  }
+  Install(entry, *done->member, done->id);
+}
+
+void GpuTextureCache::DropStaging(Entry& entry) {
+  if (!entry.staging) return;
+  glDeleteTextures(1, &entry.staging->id);
+  ++deletions_;
+  entry.staging.reset();
 }
 
 const Texture* GpuTextureCache::Uploaded(const Texture& texture, bool srgb) const {
@@ -293,6 +366,7 @@ void GpuTextureCache::Replace(Entry& entry, const Texture& member, bool srgb) {
   // as uploaded (drawing the material's colour) rather than tried again every frame.
   if (id == 0 && entry.member != nullptr) return;
   Install(entry, member, id);
+  uploads_.bytes += entry.bytes;
 }
 
 void GpuTextureCache::Install(Entry& entry, const Texture& member, unsigned id) {
@@ -305,6 +379,7 @@ void GpuTextureCache::Install(Entry& entry, const Texture& member, unsigned id) 
                         : static_cast<size_t>(member.Width()) *
                               static_cast<size_t>(member.Height()) * 4 * 4 / 3;
   uploadedBytes_ += entry.bytes;
+  if (id != 0) ++uploads_.pictures;
 }
 
 void GpuTextureCache::SetSynchronous(bool synchronous) {
@@ -326,10 +401,14 @@ void GpuTextureCache::BeginFrame() {
   ++frame_;
   uploadsThisFrame_ = 0;
   collectsThisFrame_ = 0;
+  stagedThisFrame_ = 0;
+  uploads_ = {};
   for (auto it = textures_.begin(); it != textures_.end();) {
     Collect(it->second, it->first.second, synchronous_);
+    if (it->second.staging) Stage(it->second, synchronous_);
     if (frame_ - it->second.lastUsed > kIdleFrames) {
       Release(it->second);
+      DropStaging(it->second);
       it = textures_.erase(it);
     } else {
       ++it;
@@ -361,21 +440,6 @@ unsigned GpuTextureCache::UploadImage(const Image& source, bool srgb) const {
   glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, image.width, image.height, 0,
                GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  SetSampling();
-  return id;
-}
-
-unsigned GpuTextureCache::UploadLevels(const std::vector<Image>& levels, bool srgb) const {
-  const KeepBindings kept;
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (size_t level = 0; level < levels.size(); ++level) {
-    const Image& image = levels[level];
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8,
-                 image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-  }
   SetSampling();
   return id;
 }
@@ -413,6 +477,7 @@ GpuTextureCache::Target& GpuTextureCache::TargetFor(const RenderTexture& texture
   // gone (a new one may have taken an old one's address) is given back.
   ReleaseGoneTargets();
   const KeepBindings kept;
+  ++uploads_.renderTargets;
   Target& target = targets_[&texture];
   target.lifetime = texture.Lifetime();
   glGenTextures(1, &target.colour);

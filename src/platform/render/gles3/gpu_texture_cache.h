@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -25,8 +26,9 @@ class RenderTexture;
 //
 // A texture of a family is uploaded at the size its draws can show. Its smallest member is
 // decoded at once, so that a surface never shows without its picture; a larger member is
-// decoded off the frame thread (where there are threads) and takes its place when it is
-// ready, so that a body coming close costs no frame its decoding.
+// decoded off the frame thread (where there are threads), copied to the GPU a few rows a frame
+// and takes its place when all of it is there, so that a body coming close costs no frame its
+// decoding nor the copy of a whole large picture.
 class GpuTextureCache {
  public:
   // Beyond 4x the sharper far surfaces are hard to see and the extra taps cost a phone dearly.
@@ -46,8 +48,19 @@ class GpuTextureCache {
   static constexpr uint64_t kGrowFrames = 15;
   // Pictures met for the first time that one frame uploads; the others wait for the next.
   static constexpr int kFirstUploadsPerFrame = 4;
-  // Pictures decoded off the frame thread that one frame uploads; the others wait.
+  // Pictures decoded off the frame thread that one frame starts to upload; the others wait.
   static constexpr int kCollectsPerFrame = 2;
+  // Pictures asked for in this first part of the cache's life, while the program starts and
+  // the first view settles, are decoded at the frame thread's own priority rather than below
+  // it: on a core shared with the frame thread a niced worker gets about a tenth of it, and
+  // the first view's large pictures (the sky map) then came in over the next second, each
+  // drawing bands of the sky again when it came.
+  static constexpr std::chrono::milliseconds kStartTime{600};
+  // Bytes of decoded pictures that one frame copies to the GPU. A large picture and its
+  // mipmaps are copied a few rows at a time over several frames, the one shown meanwhile
+  // staying in place until every level is there: on a software renderer a whole 2048-texel
+  // map copied at once takes about a frame's time.
+  static constexpr size_t kStagedBytesPerFrame = size_t{2} << 20;
 
   // srgb: the picture holds colour (decoded to linear when sampled) rather than data such as a
   // normal map. texels: how many texels along the width the draw can show; the smallest
@@ -72,6 +85,21 @@ class GpuTextureCache {
   void Resolve(const RenderTexture& target);
   // Samples per pixel of render textures made from now on, at most as many as the device has.
   void SetSamples(int samples);
+
+  // What the frame since BeginFrame has put on the GPU.
+  struct Uploads {
+    uint64_t pictures = 0;
+    uint64_t bytes = 0;  // mipmaps included
+    uint64_t renderTargets = 0;
+    // Storage made for pictures to be copied over the next frames: a software renderer clears
+    // it as it makes it, a few milliseconds for a large one.
+    uint64_t stagingStorage = 0;
+    // Whether the frame did work that takes milliseconds on a software renderer (made
+    // storage, decoded a picture, or showed one for the first time, which its first draws pay
+    // for): work that can wait a frame is better left for the next.
+    bool Heavy() const { return pictures > 0 || stagingStorage > 0; }
+  };
+  const Uploads& UploadsThisFrame() const { return uploads_; }
 
   // Textures deleted so far: GL unbinds a deleted texture, and a new one may take its name, so
   // whoever remembers what is bound forgets it when this changes.
@@ -106,6 +134,16 @@ class GpuTextureCache {
     std::vector<Image> levels;
     std::atomic<bool> done{false};
   };
+  // A decoded picture being copied to the GPU over frames, into a texture not yet shown.
+  struct Staging {
+    const Texture* member = nullptr;
+    std::vector<Image> levels;  // largest first; each let go once copied
+    unsigned id = 0;
+    size_t level = 0;  // the level being copied, and its first row not yet copied
+    int row = 0;
+    // The frame its storage was made in, which copies nothing more unless it must.
+    uint64_t madeIn = 0;
+  };
   struct Entry {
     unsigned id = 0;
     const Texture* member = nullptr;
@@ -118,10 +156,16 @@ class GpuTextureCache {
     // First frame of the current run of frames in which the upload was too small; 0: none.
     uint64_t tooSmallSince = 0;
     std::shared_ptr<Decoding> decoding;
+    std::unique_ptr<Staging> staging;
   };
   unsigned Upload(const Texture& texture, bool srgb) const;
   unsigned UploadImage(const Image& image, bool srgb) const;
-  unsigned UploadLevels(const std::vector<Image>& levels, bool srgb) const;
+  // Makes the texture that a staged picture's levels are copied into.
+  void BeginStaging(Entry& entry, const Texture& member, std::vector<Image> levels, bool srgb);
+  // Copies rows of the staged levels within what is left of the frame's bytes (all of them
+  // when whole), and shows the picture once every level is there.
+  void Stage(Entry& entry, bool whole);
+  void DropStaging(Entry& entry);
   // Filtering and wrapping of the bound texture.
   void SetSampling() const;
   void Replace(Entry& entry, const Texture& member, bool srgb);
@@ -146,9 +190,13 @@ class GpuTextureCache {
   bool synchronous_ = false;
   int uploadsThisFrame_ = 0;
   int collectsThisFrame_ = 0;
+  size_t stagedThisFrame_ = 0;
+  Uploads uploads_;
   std::map<const RenderTexture*, Target> targets_;
-  // Destroyed first: waits for the decodes under way, whose files belong to the store.
+  const std::chrono::steady_clock::time_point made_ = std::chrono::steady_clock::now();
+  // Destroyed first: wait for the decodes under way, whose files belong to the store.
   std::unique_ptr<BackgroundJobs> jobs_;
+  std::unique_ptr<BackgroundJobs> startJobs_;
 };
 
 }  // namespace solar
