@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -86,8 +87,9 @@ double Median(std::vector<double> values) {
 
 void BM_BigSystem(benchmark::State& state) {
   const int bodies = static_cast<int>(state.range(0));
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("solar-big-system-" + std::to_string(bodies) + ".txt");
+  const auto path =
+      std::filesystem::temp_directory_path() /
+      ("solar-big-system-" + std::to_string(getpid()) + "-" + std::to_string(bodies) + ".txt");
   std::ofstream(path) << Description(bodies);
   for (auto _ : state) {
     ObjectHandler::ResetSharedSettings();
