@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <thread>
 
 #include "platform/render/gles3/gl.h"
+#include "platform/render/gles3/gl_extensions.h"
 #include "platform/render/render_texture.h"
 #include "platform/resources/texture.h"
 
@@ -34,16 +34,6 @@ class KeepBindings {
   GLint texture_ = 0;
   GLint framebuffer_ = 0;
 };
-
-bool HasGlExtension(const char* name) {
-  GLint count = 0;
-  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    const auto* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
-    if (extension != nullptr && std::strcmp(extension, name) == 0) return true;
-  }
-  return false;
-}
 
 Image Halve(const Image& image) {
   Image half;

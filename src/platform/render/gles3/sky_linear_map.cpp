@@ -1,9 +1,9 @@
 #include "platform/render/gles3/sky_linear_map.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/render/gles3/gl.h"
+#include "platform/render/gles3/gl_extensions.h"
 #include "platform/render/gles3/shaders/shader_source.h"
 #include "platform/resources/texture.h"
 
@@ -27,16 +27,6 @@ void main() {
   fragColor = vec4(texelFetch(uMainTex, ivec2(gl_FragCoord.xy), 0).rgb * uScale, 1.0);
 }
 )"};
-
-bool HasGlExtension(const char* name) {
-  GLint count = 0;
-  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    const auto* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
-    if (extension != nullptr && std::strcmp(extension, name) == 0) return true;
-  }
-  return false;
-}
 
 }  // namespace
 

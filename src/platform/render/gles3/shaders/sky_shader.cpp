@@ -2,12 +2,10 @@
 
 namespace solar {
 
-// The sky map behind everything, on a sphere at infinity around the camera, so the sky never
-// moves with the camera's position. Each vertex carries its place on the equirectangular map
-// (longitude from +x towards +z, latitude +90 at +y), so a pixel looks the map up without any
-// inverse trigonometry of its own.
-const ShaderSource kSkyShader = {"sky",
-                                 R"(
+namespace {
+
+// Both ways of showing the sky map place it alike.
+const char* const kSkyMapVertex = R"(
 layout(location = 0) in vec3 aDirection;
 layout(location = 1) in vec2 aUv;
 uniform mat4 uViewProjection;
@@ -16,7 +14,15 @@ void main() {
   vUv = aUv;
   gl_Position = (uViewProjection * vec4(aDirection, 0.0)).xyww;
 }
-)",
+)";
+
+}  // namespace
+
+// The sky map behind everything, on a sphere at infinity around the camera, so the sky never
+// moves with the camera's position. Each vertex carries its place on the equirectangular map
+// (longitude from +x towards +z, latitude +90 at +y), so a pixel looks the map up without any
+// inverse trigonometry of its own.
+const ShaderSource kSkyShader = {"sky", kSkyMapVertex,
                                  R"(
 in vec2 vUv;
 uniform sampler2D uMainTex;
@@ -29,17 +35,7 @@ void main() {
 
 // The sky map as kSkyShader shows it, from its picture already in linear light, dimmed and
 // tinted (SkyLinearMap): no sRGB texel to decode.
-const ShaderSource kSkyLinearShader = {"sky linear",
-                                       R"(
-layout(location = 0) in vec3 aDirection;
-layout(location = 1) in vec2 aUv;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-void main() {
-  vUv = aUv;
-  gl_Position = (uViewProjection * vec4(aDirection, 0.0)).xyww;
-}
-)",
+const ShaderSource kSkyLinearShader = {"sky linear", kSkyMapVertex,
                                        R"(
 in vec2 vUv;
 uniform sampler2D uMainTex;
