@@ -18,19 +18,12 @@
 #include "platform/render/render_texture.h"
 #include "platform/resources/resource_store.h"
 #include "platform/resources/texture.h"
+#include "support/triangle_mesh.h"
 
 namespace solar {
 namespace {
 
-std::shared_ptr<Mesh> Triangles(const std::string& name, int count) {
-  auto mesh = std::make_shared<Mesh>(name);
-  for (int i = 0; i < count; ++i) {
-    const auto base = static_cast<uint32_t>(mesh->positions.size());
-    mesh->positions.insert(mesh->positions.end(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-    mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2});
-  }
-  return mesh;
-}
+using testing::TriangleMesh;
 
 Material Lit(Color color = Color::White()) {
   Material material("Lit");
@@ -58,8 +51,8 @@ class DrawListScene {
   }
   Scene& GetScene() { return runtime_.GetScene(); }
 
-  std::shared_ptr<Mesh> rock = Triangles("Rock", 10);
-  std::shared_ptr<Mesh> ball = Triangles("Ball", 20);
+  std::shared_ptr<Mesh> rock = TriangleMesh("Rock", 10);
+  std::shared_ptr<Mesh> ball = TriangleMesh("Ball", 20);
   Texture red{"Red", Image{}};
   Texture blue{"Blue", Image{}};
 

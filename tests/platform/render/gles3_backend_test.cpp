@@ -46,14 +46,14 @@ INSTANTIATE_TEST_SUITE_P(Renderers, DefaultSamplesTest, ::testing::ValuesIn(kSam
                          [](const auto& row) { return row.param.name; });
 
 // A camera of a case: how it clears, and whether it draws into a texture.
-struct CameraSpec {
+struct CaseCamera {
   Camera::ClearMode clear = Camera::ClearMode::Skybox;
   bool toTexture = false;
 };
 
 struct ShownCase {
   std::string name;
-  std::vector<CameraSpec> cameras;  // in drawing order
+  std::vector<CaseCamera> cameras;  // in drawing order
   size_t firstShown;
 };
 
@@ -69,10 +69,10 @@ class FirstShownCameraTest : public ::testing::TestWithParam<ShownCase> {
 // nothing, draws over it and both show. Render-texture cameras are never left out.
 TEST_P(FirstShownCameraTest, LeavesOutScreenCamerasThatALaterOneCovers) {
   std::vector<Camera*> cameras;
-  for (const CameraSpec& spec : GetParam().cameras) {
+  for (const CaseCamera& wanted : GetParam().cameras) {
     Camera& camera = runtime_.GetScene().CreateObject("Camera").AddComponent<Camera>();
-    camera.clearMode = spec.clear;
-    if (spec.toTexture) camera.targetTexture = &target_;
+    camera.clearMode = wanted.clear;
+    if (wanted.toTexture) camera.targetTexture = &target_;
     cameras.push_back(&camera);
   }
   EXPECT_EQ(Gles3Backend::FirstShownCamera(cameras), GetParam().firstShown);

@@ -22,19 +22,12 @@
 #include "platform/resources/material.h"
 #include "platform/resources/mesh.h"
 #include "platform/resources/resource_store.h"
+#include "support/triangle_mesh.h"
 
 namespace solar {
 namespace {
 
-std::shared_ptr<Mesh> Triangles(const std::string& name, int count) {
-  auto mesh = std::make_shared<Mesh>(name);
-  for (int i = 0; i < count; ++i) {
-    const auto base = static_cast<uint32_t>(mesh->positions.size());
-    mesh->positions.insert(mesh->positions.end(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-    mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2});
-  }
-  return mesh;
-}
+using testing::TriangleMesh;
 
 Material Lit(Color color) {
   Material material("Rock");
@@ -74,8 +67,8 @@ class RockFieldTest : public ::testing::Test {
 };
 
 TEST_F(RockFieldTest, GroupsItsRocksByMeshAndLookAndLeavesOutWhatDoesNotDraw) {
-  const auto small = Triangles("Small", 2);
-  const auto large = Triangles("Large", 5);
+  const auto small = TriangleMesh("Small", 2);
+  const auto large = TriangleMesh("Large", 5);
   const Material grey = Lit(Color(0.5f, 0.5f, 0.5f));
   const Material red = Lit(Color(0.9f, 0.1f, 0.1f));
   // Interleaved, so that a group is not simply a run of the children.
@@ -120,7 +113,7 @@ TEST_F(RockFieldTest, GroupsItsRocksByMeshAndLookAndLeavesOutWhatDoesNotDraw) {
 }
 
 TEST_F(RockFieldTest, TakesItsCopyAgainOnlyWhenTheRocksChange) {
-  const auto mesh = Triangles("Rock", 1);
+  const auto mesh = TriangleMesh("Rock", 1);
   const Material grey = Lit(Color(0.5f, 0.5f, 0.5f));
   std::vector<SceneObject*> rocks;
   for (int i = 0; i < 4; ++i) rocks.push_back(&AddRock(mesh, grey, {static_cast<float>(i), 0, 0}));
@@ -169,8 +162,8 @@ TEST_F(RockFieldTest, TakesItsCopyAgainOnlyWhenTheRocksChange) {
 // Each group's rocks are ordered cell by cell, and the cells are what the drawing leaves out of
 // a view: every rock must be in one cell of its own group, within the cell's reach and size.
 TEST_F(RockFieldTest, SortsEachGroupsRocksIntoCellsThatHoldThem) {
-  const auto small = Triangles("Small", 1);
-  const auto large = Triangles("Large", 2);
+  const auto small = TriangleMesh("Small", 1);
+  const auto large = TriangleMesh("Large", 2);
   const Material grey = Lit(Color(0.5f, 0.5f, 0.5f));
   // A ring of rocks, scattered by a fixed rule; each rock's scale tells which it is.
   constexpr int kRocks = 12000;
@@ -226,7 +219,7 @@ TEST_F(RockFieldTest, SortsEachGroupsRocksIntoCellsThatHoldThem) {
 // The drawing turns a rock by its phase at the field's epoch plus its speed times the time
 // since; after the epoch has moved on that must still be the angle the transform turns by.
 TEST_F(RockFieldTest, PhasesGivenAtALaterEpochTurnTheRocksAsTheirTransformsDo) {
-  const auto mesh = Triangles("Rock", 1);
+  const auto mesh = TriangleMesh("Rock", 1);
   const Material grey = Lit(Color(0.5f, 0.5f, 0.5f));
   const float speeds[] = {0.5f, 37.0f, 99.0f * std::sqrt(3.0f), 171.25f};
   for (float speed : speeds) {
